@@ -1,0 +1,34 @@
+// Numbers as the system writes and reads them. Every value is a 32-bit float.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// A double stored back to float width: infinities saturate to the largest float,
+// NaN becomes 0, so no value of a program is ever infinite or undefined.
+float StoreFloat(double v);
+
+// At most 7 significant digits, no trailing zeros, no zero before the point
+// (.5), a leading blank for values that are not negative; exponent form
+// (1.234568E+07, 1E-08) when fixed notation would need more than 7 digits.
+std::string NumberText(float v);
+std::string NumberTextTrimmed(float v);
+void AppendNumberText(std::string& out, float v, bool leading_space);
+
+// The float that NumberText(v) reads back as: v rounded to 7 significant digits.
+float RoundToSevenDigits(float v);
+
+// The usual decimal reading of a leading number: leading blanks skipped, an optional
+// sign, digits with an optional point and an optional exponent (E or D); reading
+// stops at the first character that does not fit; no number at all reads as 0.
+// `found` (when given) tells whether any digit was read.
+float ReadLeadingNumber(std::string_view s, bool* found = nullptr);
+
+// Rounding to the nearest integer, halves to the even neighbour.
+int32_t RoundToInt(float v);
+int16_t RoundToInt16(float v);  // wraps into 16 bits as an integer store would
+
+}  // namespace common

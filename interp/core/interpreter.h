@@ -1,0 +1,49 @@
+// The record of one QMARK run: every table of the interpreter, and the virtual PC
+// it runs on. Procedures take it first.
+#pragma once
+
+#include <string>
+
+#include "interp/core/line_store.h"
+#include "interp/core/run_state.h"
+#include "interp/core/scratch.h"
+#include "interp/diag/error_reporter.h"
+#include "interp/expr/array_stack.h"
+#include "interp/expr/variable_store.h"
+#include "interp/media/display.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+namespace interp {
+
+struct Interpreter {
+  explicit Interpreter(platform::Machine& m) : machine(m) {}
+
+  platform::Machine& machine;
+  Settings settings;
+  LineStore lines;
+  HowToTable how_to;
+  LabelTable labels;
+  HowToContext context;
+  WhenTable when;
+  WordList words;
+  HotSpotTable hot_spots;
+  VariableStore variables;
+  ArrayStack array_stack;
+  DisplayState display;
+  ErrorReporterState errors;
+  std::string resource_file_name;
+
+  int current_line = 0;
+  int loop_break = 0;
+  int when_busy = 0;
+  int statement_depth = 0;  // nesting of ExecuteStatement, bounded
+
+  // The program's one data file.
+  int data_file_mode = 0;  // 0 closed, 1 writing, 2 reading
+  platform::dos::File data_file;
+
+  ScratchPool scratch;
+};
+
+}  // namespace interp

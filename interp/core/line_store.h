@@ -1,0 +1,42 @@
+// The prepared program: the line store, the HOW TO subprograms and the labels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace interp {
+
+// Entries 0 to at least 1000; entry n is what traces and error reports call line n.
+// A longer program grows the store; walkers that run to "1000" run to its end.
+struct LineStore {
+  static constexpr int kMinimumEntries = 1000;
+  std::vector<std::string> entries = std::vector<std::string>(kMinimumEntries + 1);
+  int line_count = 0;
+
+  int LastEntry() const { return int(entries.size()) - 1; }
+  // The entry, or empty text for an index outside the store.
+  const std::string& At(int index) const;
+  std::string& Slot(int index);  // grows the store to hold `index`
+};
+
+struct HowToTable {
+  static constexpr int kMaxSubprograms = 7;
+  static constexpr int kBodyRows = 302;
+  // subprograms[h] for h = 1 .. count; rows[0] is the upper-cased header, rows 1..302 the body.
+  struct Subprogram {
+    std::vector<std::string> rows = std::vector<std::string>(kBodyRows + 1);
+  };
+  std::vector<Subprogram> subprograms = std::vector<Subprogram>(1);
+  int count = 0;
+};
+
+struct LabelTable {
+  struct Label {
+    std::string name;  // upper case
+    int target_line = 0;
+  };
+  std::vector<Label> labels = std::vector<Label>(1);  // entries 1 .. count
+  int count = 0;
+};
+
+}  // namespace interp

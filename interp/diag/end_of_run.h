@@ -1,0 +1,13 @@
+// The close of every normal run.
+#pragma once
+
+namespace interp {
+
+struct Interpreter;
+
+[[noreturn]] void EndOfRun(Interpreter& in);
+
+// Ends the interpreter at once with `status` (the screen is given back on the way).
+[[noreturn]] void EndInterpreter(Interpreter& in, int status);
+
+}  // namespace interp

@@ -1,0 +1,31 @@
+// The array stack: one block of the virtual PC's memory (at 2000:0000) that holds
+// every array element, laid out one array after another and never freed singly.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace interp {
+
+struct Interpreter;
+
+struct ArrayStack {
+  static constexpr uint32_t kFullBytes = 32000;  // 2000 paragraphs
+  static constexpr uint32_t kLowBytes = 16000;   // 1000 paragraphs
+  bool allocated = false;
+  uint32_t size_bytes = 0;
+  double fill_level = 0;  // bytes handed out so far
+};
+
+void InitArrayStack(Interpreter& in);
+void ReleaseArrayStack(Interpreter& in);
+
+// Hands out `bytes` zeroed bytes and returns their offset; nothing when the block is
+// missing or has no room.
+std::optional<uint32_t> ReserveArray(Interpreter& in, uint32_t bytes);
+
+// A 4-byte float at a byte offset of the block; nothing when it lies outside.
+std::optional<float> ReadArrayFloat(const Interpreter& in, int64_t offset);
+bool WriteArrayFloat(Interpreter& in, int64_t offset, float value);
+
+}  // namespace interp

@@ -1,0 +1,47 @@
+// The clock: real, or virtual (deterministic: starts at 2000-01-01 12:00:00, jumps
+// over every wait, and moves 1 microsecond with every statement).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace platform {
+
+struct Machine;
+
+struct ClockState {
+  bool virtual_time = false;
+  double virtual_seconds = 0;  // seconds since the run began, virtual clock
+  std::chrono::steady_clock::time_point run_start = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point timeout_at = std::chrono::steady_clock::time_point::max();
+  int poll_countdown = 1000;   // statements until the next slow poll
+};
+
+namespace clock {
+
+struct DateTime {
+  int year = 2000, month = 1, day = 1;
+  int hour = 12, minute = 0, second = 0;
+  int hundredths = 0;
+};
+
+// Seconds since midnight, fractions included.
+double SecondsSinceMidnight(const Machine& m);
+DateTime Now(const Machine& m);
+
+// Seconds since the run began (the sound log's time base).
+double RunSeconds(const Machine& m);
+
+// Waits `seconds`, pumping the host, without using the processor. Keys do not cut it
+// short; Ctrl+Break runs the trap. Virtual time jumps instead of sleeping.
+void Sleep(Machine& m, double seconds);
+
+// The slow half of StatementTick (machine.h): pumps the host, checks the timeout,
+// SIGINT and the Ctrl+Break trap, and re-arms the countdown.
+void SlowPoll(Machine& m);
+
+// The real-time point of a moment `seconds` of the clock from now (for host waits).
+std::chrono::steady_clock::time_point DeadlineIn(const Machine& m, double seconds);
+
+}  // namespace clock
+}  // namespace platform

@@ -1,0 +1,36 @@
+// Where keys and mouse moves come from: a keys script, or the host. Input is
+// taken only when the program looks for it: a key when the program reads the
+// keyboard and the buffer is empty, mouse items when it reads the mouse.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <vector>
+
+#include "platform/keys_script.h"
+
+namespace platform {
+
+struct Machine;
+
+struct InputState {
+  bool from_script = false;
+  std::vector<ScriptItem> script;
+  std::size_t next = 0;       // next script item
+  double hold_until = -1;     // run seconds before which held items stay back ({WAIT})
+};
+
+namespace input {
+
+enum class Want { Key, Mouse };
+
+// Takes input up to the next key (Want::Key) or up to the first key item
+// (Want::Mouse), applying mouse items and dumps on the way, waiting until
+// `deadline` at the latest. Returns true when a key was put into the buffer.
+bool Pump(Machine& m, Want want, std::chrono::steady_clock::time_point deadline);
+
+// True when no further input can arrive.
+bool Ended(const Machine& m);
+
+}  // namespace input
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The virtual PC: one record that owns its memory and devices, and the host
+// that shows it. Programs talk only to this.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "host/host.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/mouse.h"
+#include "platform/random.h"
+#include "platform/run_options.h"
+#include "platform/speaker.h"
+#include "platform/video.h"
+
+namespace platform {
+
+struct Machine {
+  // Sets up memory, the BIOS data area, text mode, the clock, the random seed, the
+  // sound log and the input source from `options`. A keys script that cannot be read
+  // or parsed is reported in `error` (the machine then has no script input).
+  Machine(const RunOptions& options, std::unique_ptr<host::Host> host, std::string* error = nullptr);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  RunOptions options;
+  std::unique_ptr<host::Host> host;
+  Memory memory;
+  VideoState video;
+  KeyboardState keyboard;
+  MouseState mouse;
+  ClockState clock;
+  SpeakerState speaker;
+  RandomState random;
+  InputState input;
+  bool dumps_written = false;
+
+  // Called by the platform when the Ctrl+Break / Ctrl+C trap fires (the program
+  // ends its run there); without one, the trap ends the run with status 0.
+  std::function<void()> on_break;
+};
+
+// Hands the host the current screen when it changed.
+void PresentScreen(Machine& m);
+
+// Once per statement: moves virtual time by 1 microsecond, and every thousand or so
+// statements (or at once when the trap is set) runs the slow poll.
+inline void StatementTick(Machine& m) {
+  if (m.clock.virtual_time) m.clock.virtual_seconds += 1e-6;
+  if (--m.clock.poll_countdown <= 0 || m.keyboard.break_trap) clock::SlowPoll(m);
+}
+
+}  // namespace platform

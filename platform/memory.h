@@ -1,0 +1,61 @@
+// The real-mode address space that programs can see, and where things sit in it.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+constexpr uint32_t Linear(uint16_t segment, uint16_t offset) {
+  return (uint32_t{segment} << 4) + offset;
+}
+
+constexpr uint32_t kBiosDataArea = Linear(0x0040, 0);
+constexpr uint32_t kArrayStackBlock = Linear(0x2000, 0);
+constexpr uint32_t kVariableSegment = Linear(0x3000, 0);
+constexpr uint32_t kCodeBuffer = Linear(0x4000, 0);
+constexpr uint32_t kVgaWindow = Linear(0xA000, 0);
+constexpr uint32_t kTextVideo = Linear(0xB800, 0);
+constexpr uint32_t kRomFont8x8 = Linear(0xF000, 0xFA6E);
+
+constexpr uint32_t kVgaWindowBytes = 65536;
+constexpr uint32_t kVgaVisibleBytes = 64000;
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+constexpr uint32_t kTextVideoBytes = kTextColumns * kTextRows * 2;
+
+// BIOS data area fields (offsets from 0040:0000).
+constexpr uint32_t kBdaKeyboardFlags = 0x17;
+constexpr uint32_t kBdaKeyBufferHead = 0x1A;
+constexpr uint32_t kBdaKeyBufferTail = 0x1C;
+constexpr uint32_t kBdaKeyBuffer = 0x1E;      // 16 words, ring
+constexpr uint32_t kBdaKeyBufferEnd = 0x3E;
+constexpr uint32_t kBdaVideoMode = 0x49;
+constexpr uint32_t kBdaColumns = 0x4A;
+constexpr uint32_t kBdaCursorPos = 0x50;      // page 0: low byte column, high byte row
+constexpr uint32_t kBdaCursorShape = 0x60;    // high byte start line, low byte end line
+constexpr uint32_t kBdaCrtPort = 0x63;
+constexpr uint32_t kBdaTicks = 0x6C;
+
+// One megabyte plus the high-memory wrap area, zeroed at start.
+struct Memory {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(0x110000, 0);
+
+  uint8_t* At(uint32_t linear) { return bytes.data() + linear; }
+  const uint8_t* At(uint32_t linear) const { return bytes.data() + linear; }
+  uint8_t Read8(uint32_t a) const { return bytes[a]; }
+  void Write8(uint32_t a, uint8_t v) { bytes[a] = v; }
+  uint16_t Read16(uint32_t a) const { return uint16_t(bytes[a] | (bytes[a + 1] << 8)); }
+  void Write16(uint32_t a, uint16_t v) {
+    bytes[a] = uint8_t(v);
+    bytes[a + 1] = uint8_t(v >> 8);
+  }
+  uint32_t Read32(uint32_t a) const { return Read16(a) | (uint32_t{Read16(a + 2)} << 16); }
+  void Write32(uint32_t a, uint32_t v) {
+    Write16(a, uint16_t(v));
+    Write16(a + 2, uint16_t(v >> 16));
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// The display hardware: which BIOS mode is set, the colour registers, the text
+// cursor, and the text screen operations of the BIOS (the screen is the 4000
+// bytes at B800:0000). Rows and columns here are 0-based, as the BIOS counts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+struct Machine;
+
+struct VideoState {
+  std::array<uint8_t, 768> palette{};  // 256 colour registers, 6-bit red, green, blue
+  bool cursor_visible = true;
+  bool dirty = true;  // something the hosts show changed since the last present
+};
+
+namespace video {
+
+constexpr uint8_t kModeText = 0x03;
+constexpr uint8_t kModeGraphics = 0x13;
+
+uint8_t Mode(const Machine& m);
+
+// BIOS mode 03h: 80 x 25 colour text, cleared with blanks on 07h, cursor at home.
+void SetTextMode(Machine& m);
+
+struct CursorPos {
+  int row = 0, column = 0;
+};
+CursorPos Cursor(const Machine& m);
+void SetCursor(Machine& m, int row, int column);  // clamped into the screen
+void SetCursorVisible(Machine& m, bool visible);
+void SetCursorShape(Machine& m, int start_line, int end_line);
+
+// The cell at (row, column): character and attribute.
+void PutCell(Machine& m, int row, int column, uint8_t ch, uint8_t attribute);
+uint8_t CellChar(const Machine& m, int row, int column);
+uint8_t CellAttribute(const Machine& m, int row, int column);
+
+// Writes each byte as its glyph at the cursor and advances it; past column 80 the
+// cursor goes to the next row, and below row 25 the screen scrolls up one line
+// (the new line blank in `attribute`). No byte is a control code here.
+void WriteText(Machine& m, std::string_view cp437, uint8_t attribute);
+
+// Carriage return and line feed: column 0 of the next row, scrolling at the bottom.
+void NewLine(Machine& m, uint8_t attribute);
+
+// Scrolls the whole screen up one line; the bottom line becomes blanks in `attribute`.
+void ScrollUp(Machine& m, uint8_t attribute);
+
+// Fills the screen with blanks in `attribute` and puts the cursor at home.
+void ClearText(Machine& m, uint8_t attribute);
+
+}  // namespace video
+}  // namespace platform
