@@ -18,6 +18,12 @@ std::string NumberText(float v);
 std::string NumberTextTrimmed(float v);
 void AppendNumberText(std::string& out, float v, bool leading_space);
 
+// A number as the system prints it on its own: NumberText and one blank after it.
+std::string PrintedNumberText(float v);
+
+// The same form with `digits` significant digits and no leading blank.
+std::string NumberTextWithDigits(double v, int digits);
+
 // The float that NumberText(v) reads back as: v rounded to 7 significant digits.
 float RoundToSevenDigits(float v);
 

@@ -68,11 +68,20 @@ class Host {
   // Handles pending window-system events; called every few milliseconds while code runs.
   virtual void Pump() {}
 
+  // True when this host delivers mouse events (a mouse query then looks at its input).
+  virtual bool HasMouse() const { return false; }
+
   // Gives the terminal or window back before the process ends.
   virtual void Shutdown() {}
 };
 
 enum class Display { Auto, Window, Terminal, Plain, Headless };
+
+// The name diagnostics on standard error begin with (the program's own name).
+const char* ProgramName();
+
+// Writes "<program>: <line>" and a line end to standard error.
+void Diagnostic(std::string_view line);
 
 // Makes the host for `display`; Auto picks the best one available. Never fails:
 // a host that cannot start falls back to a lesser one with one line on standard error.

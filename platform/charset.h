@@ -1,7 +1,9 @@
 // The PC's character set: code page 437 and Unicode.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,10 @@ char32_t UnicodeOf(uint8_t code);
 
 // The code page 437 byte for a Unicode character, or -1 when it has none.
 int Cp437Of(char32_t ch);
+
+// The character at `pos` of UTF-8 text, moving `pos` past it; invalid bytes are
+// skipped. Nothing at the end of the text.
+std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& pos);
 
 void AppendUtf8(std::string& out, char32_t ch);
 void AppendUtf8FromCp437(std::string& out, std::string_view cp437);

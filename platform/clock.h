@@ -36,6 +36,16 @@ double RunSeconds(const Machine& m);
 // short; Ctrl+Break runs the trap. Virtual time jumps instead of sleeping.
 void Sleep(Machine& m, double seconds);
 
+// Rests until `until` (real time) in short slices, pumping the host and showing the
+// screen; returns early when the trap is set. Checks the timeout and SIGINT.
+void RestUntil(Machine& m, std::chrono::steady_clock::time_point until);
+
+// Ends the run with exit status 124 once the --timeout has passed.
+void CheckTimeout(const Machine& m);
+
+// Stores the clock's ticks since midnight at 0040:006C (for code that reads it there).
+void StoreTicks(Machine& m);
+
 // The slow half of StatementTick (machine.h): pumps the host, checks the timeout,
 // SIGINT and the Ctrl+Break trap, and re-arms the countdown.
 void SlowPoll(Machine& m);

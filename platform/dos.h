@@ -41,6 +41,8 @@ class File {
   // Reads one text line ending at CR (an LF after it is skipped) or LF; false at the end.
   bool ReadLine(std::string& line);
   bool AtEnd();
+  // Reads everything from the current position to the end.
+  bool ReadAll(std::string& bytes);
   bool Write(std::string_view bytes);
   std::FILE* Raw() { return f_; }
 

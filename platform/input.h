@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 #include "platform/keys_script.h"
@@ -18,6 +19,8 @@ struct InputState {
   std::vector<ScriptItem> script;
   std::size_t next = 0;       // next script item
   double hold_until = -1;     // run seconds before which held items stay back ({WAIT})
+  // Host keys that a mouse query met, kept for the keyboard.
+  std::deque<host::InputEvent> pending;
 };
 
 namespace input {
@@ -31,6 +34,14 @@ bool Pump(Machine& m, Want want, std::chrono::steady_clock::time_point deadline)
 
 // True when no further input can arrive.
 bool Ended(const Machine& m);
+
+// True while a keys script holds its next item back ({WAIT}); `release` is then the
+// run second it comes free.
+bool Held(const Machine& m, double* release = nullptr);
+
+// Applies one input event: a key goes into the buffer (true is returned), a mouse
+// event moves the mouse, Ctrl+C and Ctrl+Break raise the trap.
+bool Apply(Machine& m, const host::InputEvent& event);
 
 }  // namespace input
 }  // namespace platform

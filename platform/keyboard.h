@@ -49,6 +49,9 @@ void RaiseBreak(Machine& m);
 // Installs the SIGINT handler that raises the trap.
 void InstallBreakSignal();
 
+// Turns a SIGINT that arrived since the last call into the trap.
+void PollBreakSignal(Machine& m);
+
 // When the trap is set: clears it and calls the machine's break handler.
 void CheckBreak(Machine& m);
 

@@ -37,6 +37,8 @@ constexpr uint32_t kBdaCursorPos = 0x50;      // page 0: low byte column, high b
 constexpr uint32_t kBdaCursorShape = 0x60;    // high byte start line, low byte end line
 constexpr uint32_t kBdaCrtPort = 0x63;
 constexpr uint32_t kBdaTicks = 0x6C;
+constexpr uint32_t kBdaKeyBufferStartPtr = 0x80;  // word: offset of the ring's first word
+constexpr uint32_t kBdaKeyBufferEndPtr = 0x82;    // word: offset just past the ring
 
 // One megabyte plus the high-memory wrap area, zeroed at start.
 struct Memory {

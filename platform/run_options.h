@@ -20,7 +20,8 @@ struct RunOptions {
 
 struct ParsedCommandLine {
   RunOptions options;
-  std::string tail;   // the DOS command tail, arguments joined with single blanks
+  // The DOS command tail in code page 437, arguments joined with single blanks.
+  std::string tail;
   std::string error;  // a wrong host option: one line naming it
 };
 

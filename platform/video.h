@@ -45,6 +45,13 @@ uint8_t CellAttribute(const Machine& m, int row, int column);
 // (the new line blank in `attribute`). No byte is a control code here.
 void WriteText(Machine& m, std::string_view cp437, uint8_t attribute);
 
+// BIOS mode 13h: 320 x 200 in 256 colours, the window cleared to 0, the default
+// colour registers loaded, the text cursor at home.
+void SetGraphicsMode(Machine& m);
+
+// The 256 colour registers as the BIOS loads them for mode 13h.
+void LoadDefaultPalette(Machine& m);
+
 // Carriage return and line feed: column 0 of the next row, scrolling at the bottom.
 void NewLine(Machine& m, uint8_t attribute);
 

@@ -24,6 +24,4 @@ struct LaunchRequest {
   std::string name;
 };
 
-void WriteVariableSwapFile(Interpreter& in);
-
 }  // namespace interp

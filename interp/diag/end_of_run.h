@@ -1,6 +1,8 @@
 // The close of every normal run.
 #pragma once
 
+#include "platform/process_end.h"
+
 namespace interp {
 
 struct Interpreter;

@@ -66,6 +66,9 @@ void SetNumericVariable(Interpreter& in, std::string_view name, float value);
 // Assigns a string variable (the value is copied; the rvalue form may take it).
 void SetStringVariable(Interpreter& in, std::string_view name, std::string_view value);
 void SetStringVariable(Interpreter& in, std::string_view name, std::string&& value);
+inline void SetStringVariable(Interpreter& in, std::string_view name, const char* value) {
+  SetStringVariable(in, name, std::string_view(value));
+}
 
 // Look-ups by name, letter case ignored; nothing when there is no such variable.
 std::optional<float> FindNumericVariable(const Interpreter& in, std::string_view name);

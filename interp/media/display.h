@@ -33,6 +33,9 @@ void SetTextColours(Interpreter& in, int foreground, int background);
 // Clears the text screen in the current colours; the cursor goes home.
 void ClearTextScreen(Interpreter& in);
 
+// Back to the text screen as USE TEXT does it: cleared, text mode set.
+void ReturnToTextMode(Interpreter& in);
+
 // Text straight to the text console at its cursor (the trace), and to the stream.
 void ConsolePrint(Interpreter& in, std::string_view text, bool new_line);
 

@@ -1,0 +1,224 @@
+// Numbers to text and back. The text form carries at most 7 significant digits,
+// so a value that passes through text comes back rounded; RoundToSevenDigits gives
+// that value without the text, exactly, for the evaluators' hot path.
+#include "common/number_text.h"
+
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace common {
+namespace {
+
+// Powers of ten that doubles hold exactly.
+constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The decimal exponent e with 10^e <= a < 10^(e+1), for a > 0, exact within
+// -6 .. 14; below that range -7, above it 15 (callers take the slow path there).
+int DecimalExponent(double a) {
+  static constexpr double kBounds[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,
+                                       1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (a < kBounds[0]) return -7;
+  int e = -6;
+  while (e < 15 && a >= kBounds[e + 7]) ++e;
+  return e;
+}
+
+// The significant digits of a (> 0) rounded to `digits`, trailing zeros removed,
+// and the exponent of the first digit.
+struct Decimal {
+  char digits[24] = {};
+  int count = 0;
+  int exponent = 0;
+};
+
+Decimal ToDecimal(double a, int digits) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, a);
+  Decimal d;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') d.digits[d.count++] = *p;
+  }
+  d.exponent = std::atoi(p + 1);
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  return d;
+}
+
+void AppendFormatted(std::string& out, double v, int digits, bool leading_space) {
+  if (v == 0) {
+    out += leading_space ? " 0" : "0";
+    return;
+  }
+  if (v < 0) {
+    out += '-';
+  } else if (leading_space) {
+    out += ' ';
+  }
+  Decimal d = ToDecimal(std::fabs(v), digits);
+  int e = d.exponent;
+  int fixed_digits = e >= 0 ? std::max(e + 1, d.count) : (-e - 1) + d.count;
+  if (fixed_digits <= digits) {
+    if (e >= 0) {
+      for (int i = 0; i <= e; ++i) out += i < d.count ? d.digits[i] : '0';
+      if (d.count > e + 1) {
+        out += '.';
+        out.append(d.digits + e + 1, d.count - e - 1);
+      }
+    } else {
+      out += '.';
+      out.append(std::size_t(-e - 1), '0');
+      out.append(d.digits, d.count);
+    }
+    return;
+  }
+  out += d.digits[0];
+  if (d.count > 1) {
+    out += '.';
+    out.append(d.digits + 1, d.count - 1);
+  }
+  out += 'E';
+  out += e < 0 ? '-' : '+';
+  int abs_e = std::abs(e);
+  if (abs_e < 10) out += '0';
+  out += std::to_string(abs_e);
+}
+
+}  // namespace
+
+float StoreFloat(double v) {
+  if (std::isnan(v)) return 0.0f;
+  float f = float(v);
+  if (std::isinf(f)) return v > 0 ? FLT_MAX : -FLT_MAX;
+  return f;
+}
+
+void AppendNumberText(std::string& out, float v, bool leading_space) {
+  AppendFormatted(out, double(v), 7, leading_space);
+}
+
+std::string NumberText(float v) {
+  std::string s;
+  AppendNumberText(s, v, true);
+  return s;
+}
+
+std::string NumberTextTrimmed(float v) {
+  std::string s;
+  AppendNumberText(s, v, false);
+  return s;
+}
+
+std::string PrintedNumberText(float v) { return NumberText(v) + " "; }
+
+std::string NumberTextWithDigits(double v, int digits) {
+  std::string s;
+  AppendFormatted(s, v, digits, false);
+  return s;
+}
+
+float RoundToSevenDigits(float v) {
+  if (v == 0) return 0.0f;
+  double a = std::fabs(double(v));
+  if (a < 1e7 && a == std::floor(a)) return v;
+  int e = DecimalExponent(a);
+  double r;
+  // Within these ranges the scaling is exact (or its rounding cannot cross a
+  // half), so rounding the scaled value is the correct decimal rounding.
+  if (e >= 6 && e <= 14) {
+    r = std::nearbyint(a / kPow10[e - 6]) * kPow10[e - 6];
+  } else if (e >= -6 && e < 6) {
+    r = std::nearbyint(a * kPow10[6 - e]) / kPow10[6 - e];
+  } else {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.6e", a);
+    r = double(std::strtof(buf, nullptr));
+  }
+  float f = StoreFloat(r);
+  return v < 0 ? -f : f;
+}
+
+float ReadLeadingNumber(std::string_view s, bool* found) {
+  std::size_t i = 0, n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < n && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  // Whole numbers, the common case, without the general reader.
+  std::size_t start = i;
+  uint64_t whole = 0;
+  while (i < n && s[i] >= '0' && s[i] <= '9' && i - start < 18) whole = whole * 10 + unsigned(s[i++] - '0');
+  bool plain_end = i == n || (s[i] != '.' && s[i] != 'E' && s[i] != 'e' && s[i] != 'D' &&
+                              s[i] != 'd' && !(s[i] >= '0' && s[i] <= '9'));
+  if (plain_end) {
+    if (found) *found = i > start;
+    if (i == start) return 0.0f;
+    float f = float(whole);
+    return negative && f != 0 ? -f : f;
+  }
+  // General form: copy a normalised number for the correctly rounding reader.
+  char buf[64];
+  std::string big;
+  char* out = buf;
+  std::size_t cap = sizeof buf - 8;
+  auto put = [&](char c) {
+    if (std::size_t(out - buf) < cap) {
+      *out++ = c;
+    } else {
+      if (big.empty()) big.assign(buf, out);
+      big += c;
+    }
+  };
+  i = start;
+  int mantissa_digits = 0;
+  while (i < n && s[i] >= '0' && s[i] <= '9') put(s[i++]), ++mantissa_digits;
+  if (i < n && s[i] == '.') {
+    put('.');
+    ++i;
+    while (i < n && s[i] >= '0' && s[i] <= '9') put(s[i++]), ++mantissa_digits;
+  }
+  if (found) *found = mantissa_digits > 0;
+  if (mantissa_digits == 0) return 0.0f;
+  bool exponent_positive = true;
+  if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    std::size_t j = i + 1;
+    bool exp_negative = false;
+    if (j < n && (s[j] == '+' || s[j] == '-')) exp_negative = s[j++] == '-';
+    if (j < n && s[j] >= '0' && s[j] <= '9') {
+      put('e');
+      if (exp_negative) put('-');
+      exponent_positive = !exp_negative;
+      while (j < n && s[j] >= '0' && s[j] <= '9') put(s[j++]);
+    }
+  }
+  const char* first = big.empty() ? buf : big.data();
+  const char* last = big.empty() ? out : big.data() + big.size();
+  float value = 0.0f;
+  auto result = std::from_chars(first, last, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large saturates, too small is 0 (a mantissa of zeros never gets here).
+    value = exponent_positive ? FLT_MAX : 0.0f;
+  }
+  if (value == 0) return 0.0f;
+  return negative ? -value : value;
+}
+
+int32_t RoundToInt(float v) {
+  double r = std::nearbyint(double(v));
+  if (r >= 2147483647.0) return INT32_MAX;
+  if (r <= -2147483648.0) return INT32_MIN;
+  return int32_t(r);
+}
+
+int16_t RoundToInt16(float v) {
+  double r = std::nearbyint(double(v));
+  r = std::fmod(r, 65536.0);
+  return int16_t(uint16_t(int64_t(r) & 0xFFFF));
+}
+
+}  // namespace common

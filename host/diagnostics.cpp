@@ -1,0 +1,21 @@
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "host/host.h"
+
+namespace host {
+
+const char* ProgramName() {
+  return program_invocation_short_name;
+}
+
+void Diagnostic(std::string_view line) {
+  std::string text = ProgramName();
+  text += ": ";
+  text += line;
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+}  // namespace host

@@ -1,0 +1,15 @@
+// The headless host: shows nothing, writes nothing, has no input of its own
+// (a keys script is its only input).
+#pragma once
+
+#include "host/host.h"
+
+namespace host {
+
+class HeadlessHost : public Host {
+ public:
+  bool InputEnded() const override;
+  void WriteStream(std::string_view utf8) override;
+};
+
+}  // namespace host

@@ -1,0 +1,27 @@
+#include <string>
+
+#include "common/cp437.h"
+#include "interp/core/interpreter.h"
+#include "interp/core/statements.h"
+
+namespace interp {
+
+// SKIP TO label: the run goes on after the label's HERE IS line.
+void JumpToLabel(Interpreter& in, std::string_view label) {
+  constexpr int kErrorLabelNotFound = 24;
+  if (in.labels.count == 0) {
+    ReportError(in, kErrorLabelNotFound, in.current_line);
+    return;
+  }
+  in.context.in_how_to = 0;
+  std::string name = common::UpperCase(label);
+  for (int i = 1; i <= in.labels.count; ++i) {
+    if (in.labels.labels[std::size_t(i)].name == name) {
+      in.current_line = in.labels.labels[std::size_t(i)].target_line - 1;
+      return;
+    }
+  }
+  ReportError(in, kErrorLabelNotFound, in.current_line);
+}
+
+}  // namespace interp

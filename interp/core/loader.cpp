@@ -1,0 +1,149 @@
+// Loading: pass 1 reads the file into the line store (comments stripped, lines
+// trimmed, one-line IFs split, PREPARE of plain variables done); pass 2 moves HOW TO
+// subprograms into their table, rewrites every line and checks its brackets.
+#include "interp/core/loader.h"
+
+#include <string>
+
+#include "common/cp437.h"
+#include "interp/core/interpreter.h"
+#include "interp/core/preprocess.h"
+#include "interp/diag/end_of_run.h"
+#include "interp/media/display.h"
+
+namespace interp {
+namespace {
+
+constexpr int kErrorIllegalSymbol = 10;
+constexpr int kErrorParenthesisMismatch = 21;
+constexpr char kEndOfFile = 0x1A;
+
+// Lines end at a carriage return (a line feed after it is skipped) or at a line
+// feed; Ctrl-Z ends the file.
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == kEndOfFile) break;
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      lines.push_back(std::move(line));
+      line.clear();
+      open = false;
+    } else {
+      line += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(std::move(line));
+  return lines;
+}
+
+void StoreLine(Interpreter& in, std::string line) {
+  LineStore& store = in.lines;
+  int n = ++store.line_count;
+  if (common::StartsWithUpper(line, "PREPARE ") && line.find('(') == std::string::npos) {
+    SetNumericVariable(in, std::string_view(line).substr(8), 0);
+    store.Slot(n).clear();
+    return;
+  }
+  std::size_t do_at = line.find(" DO ");
+  if (line.substr(0, 3) == "IF " && do_at != std::string::npos) {
+    store.Slot(n).clear();
+    store.Slot(n + 1) = line.substr(0, do_at + 1);
+    store.Slot(n + 2) = line.substr(do_at + 4);
+    store.Slot(n + 3) = "DONE";
+    store.line_count += 3;
+    return;
+  }
+  std::string_view t = common::Trim(line);
+  if (common::EqualsUpper(t, "DONE")) {
+    line = "DONE";
+  } else if (common::EqualsUpper(t, "OTHERWISE")) {
+    line = "OTHERWISE";
+  }
+  store.Slot(n) = std::move(line);
+}
+
+void ReadPass(Interpreter& in, std::string_view bytes) {
+  for (std::string& raw : SplitLines(bytes)) {
+    StripComment(raw);
+    StoreLine(in, std::string(common::Trim(raw)));
+  }
+}
+
+// A limit of the program's tables: one line naming it, and the load ends.
+[[noreturn]] void TableFull(Interpreter& in, const std::string& what, int line) {
+  SayText(in, "QMARK: " + what + " (line " + std::to_string(line) + "). Aborting.", 1);
+  EndInterpreter(in, platform::kExitError);
+}
+
+void MoveSubprogram(Interpreter& in, int i, int last) {
+  LineStore& store = in.lines;
+  HowToTable& t = in.how_to;
+  std::string header(common::TrimLeft(std::string_view(store.At(i)).substr(6)));
+  store.Slot(i).clear();
+  if (t.count == HowToTable::kMaxSubprograms) {
+    TableFull(in, "More than " + std::to_string(HowToTable::kMaxSubprograms) + " HOW TO subprograms", i);
+  }
+  ++t.count;
+  t.subprograms.emplace_back();
+  HowToTable::Subprogram& sub = t.subprograms.back();
+  sub.rows[0] = common::UpperCase(header);
+  if (header.find_first_of("!*%&^[]`") != std::string::npos) {
+    ReportError(in, kErrorIllegalSymbol, i);
+    EndInterpreter(in, platform::kExitError);
+  }
+  for (int j = i + 1, k = 1; j <= last; ++j, ++k) {
+    if (k > HowToTable::kBodyRows) {
+      TableFull(in, "A HOW TO body longer than " + std::to_string(HowToTable::kBodyRows) + " lines", i);
+    }
+    std::string line = store.At(j);
+    PreprocessLine(in, line, j);
+    store.Slot(j) = line;
+    sub.rows[std::size_t(k)] = line;
+    if (common::EqualsUpper(line, "LEARN")) break;
+    store.Slot(j).clear();
+  }
+}
+
+// Square brackets outside quotes become parentheses; the depth must come back to 0.
+void CheckBrackets(Interpreter& in, int i) {
+  std::string& line = in.lines.Slot(i);
+  int depth = 0;
+  bool quoted = false;
+  for (char& c : line) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\'') break;
+    if (c == '[') c = '(';
+    if (c == ']') c = ')';
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+  }
+  if (depth != 0) {
+    ReportError(in, kErrorParenthesisMismatch, i);
+    EndInterpreter(in, platform::kExitError);
+  }
+}
+
+void ProcessPass(Interpreter& in, int last) {
+  for (int i = 1; i <= last; ++i) {
+    if (common::StartsWithUpper(in.lines.At(i), "HOW TO")) MoveSubprogram(in, i, last);
+    std::string line = in.lines.At(i);
+    PreprocessLine(in, line, i);
+    in.lines.Slot(i) = std::move(line);
+    CheckBrackets(in, i);
+  }
+}
+
+}  // namespace
+
+void LoadProgram(Interpreter& in, std::string_view file_bytes) {
+  ReadPass(in, file_bytes);
+  ProcessPass(in, in.lines.line_count);
+}
+
+}  // namespace interp

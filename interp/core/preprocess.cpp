@@ -1,0 +1,160 @@
+// The rewrites every program line gets before it runs (and every line typed or
+// built at run time): short forms of keywords, colour names, continuation lines,
+// text macros, labels and comments.
+#include "interp/core/preprocess.h"
+
+#include "common/cp437.h"
+#include "interp/core/interpreter.h"
+#include "interp/expr/string_expression.h"
+#include "interp/media/colour_names.h"
+
+namespace interp {
+namespace {
+
+constexpr char kCycleMarker = char(254);
+
+// The position of the first apostrophe outside double quotes, or npos.
+std::size_t CommentStart(std::string_view line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == '\'' && !quoted) return i;
+  }
+  return std::string_view::npos;
+}
+
+bool IsIfThen(std::string_view line) {
+  if (!common::EndsWithUpper(line, " THEN")) return false;
+  return common::StartsWithUpper(common::TrimLeft(line), "IF");
+}
+
+void JoinContinuations(Interpreter& in, std::string& line, int index) {
+  int next = index + 1;
+  while (!line.empty() && line.back() == '_') {
+    line.pop_back();
+    if (next <= in.lines.LastEntry()) {
+      std::string& entry = in.lines.Slot(next);
+      line += entry;
+      entry.clear();
+    }
+    ++next;
+  }
+}
+
+void ReplaceAll(std::string& text, std::string_view name, std::string_view value) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find(name, from)) != std::string::npos; from = at + name.size()) {
+    out.append(text, from, at - from);
+    out += value;
+  }
+  out.append(text, from);
+  text.swap(out);
+}
+
+// DEFINE name value: every other line of the program gets the value for the name.
+void ApplyMacro(Interpreter& in, std::string& line, int index) {
+  std::string_view body = std::string_view(in.lines.At(index)).substr(7);
+  std::size_t space = body.find(' ');
+  line.clear();
+  // A macro without a value, or without a name, would only destroy text.
+  if (space == std::string_view::npos || space == 0) return;
+  std::string name(body.substr(0, space));
+  std::string value(body.substr(space + 1));
+  for (int k = 1; k <= in.lines.line_count; ++k) {
+    if (k == index) continue;
+    std::string& entry = in.lines.Slot(k);
+    if (entry.find(name) != std::string::npos) ReplaceAll(entry, name, value);
+  }
+}
+
+void DefineLabel(Interpreter& in, std::string& line, int index) {
+  LabelTable& t = in.labels;
+  ++t.count;
+  t.labels.push_back({common::UpperCase(common::Trim(std::string_view(line).substr(8))), index + 1});
+  line.clear();
+}
+
+}  // namespace
+
+std::string TextOutsideQuotes(std::string_view text) {
+  std::string out;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void StripComment(std::string& line) {
+  std::size_t at = CommentStart(line);
+  if (at != std::string::npos) line.resize(at);
+}
+
+void PreprocessLine(Interpreter& in, std::string& line, int index) {
+  if (IsIfThen(line)) {
+    line.resize(line.size() - 5);
+  } else if (common::StartsWithUpper(line, "CYCLE")) {
+    line.assign(1, kCycleMarker);
+  } else if (common::StartsWithUpper(line, "USE")) {
+    RewriteColourName(line);
+  }
+  JoinContinuations(in, line, index);
+  if (common::StartsWithUpper(in.lines.At(index), "DEFINE ")) ApplyMacro(in, line, index);
+  const std::string& stored = in.lines.At(index);
+  if (std::size_t at = CommentStart(stored); at != std::string::npos) {
+    line = stored.substr(0, at);
+    std::string& slot = in.lines.Slot(index);
+    slot = std::string(common::Trim(slot));
+  }
+  if (common::StartsWithUpper(line, "HERE IS ")) DefineLabel(in, line, index);
+  line = ShortenKeywords(in, line);
+}
+
+namespace {
+
+struct ShortForm {
+  std::string_view prefix;
+  std::string_view internal;
+};
+
+constexpr ShortForm kShortForms[] = {
+    {"SAY AT", "SAT"}, {"SAY", "SAY"},     {"USE", "USE"},     {"PRETEND TO", "SUB"},
+    {"LOOP", "LOP"},   {"FILE", "FIL"},    {"HOTSPOT", "HOT"},
+};
+
+// SAY ... TO DOS and SAY ... TO FILE become their own statements.
+void RewriteSayTarget(std::string& s, std::string_view suffix, std::string_view internal) {
+  if (s.substr(0, 3) != "SAY" || !common::EndsWithUpper(s, suffix)) return;
+  std::size_t end = s.size() - suffix.size();
+  s = std::string(internal) + (end > 3 ? s.substr(3, end - 3) : std::string());
+}
+
+}  // namespace
+
+std::string ShortenKeywords(Interpreter& in, std::string_view text) {
+  if (text.substr(0, 8) == "RESOURCE") {
+    in.resource_file_name = EvaluateStringExpression(in, text.substr(8));
+    return std::string();
+  }
+  std::string s(text);
+  if (common::EqualsUpper(s, "GET")) {
+    s = "GET";
+  } else {
+    for (const ShortForm& f : kShortForms) {
+      if (common::StartsWithUpper(s, f.prefix)) {
+        s = std::string(f.internal) + s.substr(f.prefix.size());
+        break;
+      }
+    }
+  }
+  RewriteSayTarget(s, " TO DOS", "SHL");
+  RewriteSayTarget(s, " TO FILE", "STF");
+  return s;
+}
+
+}  // namespace interp

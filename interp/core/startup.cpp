@@ -1,0 +1,190 @@
+// Start-up: the command line and its switches, the title and help pages, and the
+// load-and-run sequence that LAUNCH enters again.
+#include "interp/core/startup.h"
+
+#include <string>
+
+#include "common/cp437.h"
+#include "interp/core/executor.h"
+#include "interp/core/interpreter.h"
+#include "interp/core/loader.h"
+#include "interp/diag/end_of_run.h"
+#include "interp/expr/array_stack.h"
+#include "interp/media/display.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+
+namespace interp {
+namespace {
+
+constexpr int kBright = 15;
+constexpr int kNormal = 7;
+
+void Say(Interpreter& in, std::string_view text, int colour = kNormal) {
+  SetTextColours(in, colour, 0);
+  SayText(in, text, 1);
+}
+
+void ShowTitle(Interpreter& in) {
+  Say(in, "Quillmark v1.0 WIDE BETA 4", kBright);
+  Say(in, "A programming system for beginners, for the PC's text and VGA screens");
+  Say(in, "Made anew for today's machines by the Quillmark developers");
+  Say(in, "");
+}
+
+void ShowUsage(Interpreter& in) {
+  Say(in, "No command line parameters passed");
+  Say(in, "");
+  Say(in, "Usage:");
+  SetTextColours(in, kBright, 0);
+  SayText(in, "QMARK", 0);
+  Say(in, " [file.qm] [/I] [/T] [/R] [/S] [/NOARRAY]");
+  Say(in, "");
+}
+
+[[noreturn]] void ShowSwitchHelp(Interpreter& in) {
+  for (std::string_view line : {
+           "Where [FILE] is the name of the file to execute", "",
+           "The /I parameter tells Quillmark to launch into Immediate mode",
+           "  where you can give Quillmark commands interactively.", "",
+           "/T will launch Quillmark in TRACE mode, you will see what",
+           "  line numbers are being executed as they're executed", "",
+           "/R will make Quillmark automatically ignore all errors, the",
+           "  equivelent of hitting IGNORE ALL when an error message comes up.", "",
+           "/S launches Quillmark is SILENT mode, making it so Quillmark",
+           "  never gives any messages to the user (error, copyright, etc)"}) {
+    Say(in, line);
+  }
+  Say(in, "<Enter>", kBright);
+  platform::keyboard::WaitKey(in.machine);  // input at its end counts as the key
+  for (std::string_view line : {
+           "", "/NOARRAY will tell Quillmark to skip the allocation of the array",
+           "  stack. Useful for low-memory situations. WARNING: do not attempt",
+           "  to use arrays in your program with this switch passed!", "",
+           "/CFF will cause QMARK to read the command line from the file",
+           "   COMMAND.TMP in the current directory."}) {
+    Say(in, line);
+  }
+  EndInterpreter(in, platform::kExitNormal);
+}
+
+[[noreturn]] void ShowIdeNote(Interpreter& in) {
+  Say(in, "");
+  Say(in, "NOTE: its recommended that you let IDE call this instead");
+  Say(in, "      of using it from the commandline, type IDE to start");
+  Say(in, "      the IDE.");
+  Say(in, "");
+  EndInterpreter(in, platform::kExitNormal);
+}
+
+// The first line of command.tmp, in its own letter case.
+std::string ReadCommandFile(Interpreter& in) {
+  platform::dos::File f;
+  std::string line;
+  if (!f.OpenRead("command.tmp") || !f.ReadLine(line)) {
+    Say(in, "QMARK: Cannot read the command line from COMMAND.TMP. Aborting.");
+    EndInterpreter(in, platform::kExitError);
+  }
+  return line;
+}
+
+void RemoveAll(std::string& text, std::string_view what) {
+  for (std::size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
+}
+
+bool Holds(const std::string& text, std::string_view upper_switch) {
+  return common::UpperCase(text).find(upper_switch) != std::string::npos;
+}
+
+// The first occurrence, found without regard to letter case, becomes two blanks.
+void BlankFirst(std::string& text, std::string_view upper_switch) {
+  std::size_t at = common::UpperCase(text).find(upper_switch);
+  if (at != std::string::npos) text.replace(at, upper_switch.size(), "  ");
+}
+
+// Applies the switches to the settings; what remains is the program file name.
+std::string ApplySwitches(Interpreter& in, std::string text) {
+  Settings& s = in.settings;
+  RemoveAll(text, "/?");
+  RemoveAll(text, "/NOARRAY");
+  s.ide_mode = text.size() >= 5 && text.substr(text.size() - 5) == "/1IDE";
+  if (s.ide_mode) RemoveAll(text, "/1IDE");
+  if (Holds(text, "/S")) {
+    RemoveAll(text, "/S");
+    s.silent_mode = 1;
+  }
+  if (Holds(text, "/I")) {
+    if (Holds(text, "/R")) s.ignore_all_errors = 1;
+    Say(in, "QMARK: Immediate mode is not available in this version");
+    EndInterpreter(in, platform::kExitError);
+  }
+  if (Holds(text, "/R")) {
+    s.ignore_all_errors = 1;
+    BlankFirst(text, "/R");
+    text = std::string(common::TrimLeft(text));
+  }
+  if (Holds(text, "/T")) {
+    s.trace_mode = 1;
+    BlankFirst(text, "/T");
+    text = std::string(common::Trim(text));
+  }
+  return std::string(common::Trim(text));
+}
+
+std::string StartUp(Interpreter& in, std::string_view tail) {
+  platform::Machine& m = in.machine;
+  platform::keyboard::InstallBreakSignal();
+  m.on_break = [&in] { EndOfRun(in); };
+  platform::random::Seed(m, uint64_t(platform::clock::SecondsSinceMidnight(m) * 1000.0));
+  in.settings.command_tail = std::string(common::TrimLeft(tail));
+  std::string text = common::UpperCase(in.settings.command_tail);
+  if (text == "/CFF") text = ReadCommandFile(in);
+  std::string upper = common::UpperCase(text);
+  if (upper.find("/S") == std::string::npos) ShowTitle(in);
+  if (upper.find("/NOARRAY") == std::string::npos) InitArrayStack(in);
+  if (text.empty()) ShowUsage(in);
+  if (text.find("/?") != std::string::npos) ShowSwitchHelp(in);
+  Say(in, "Type QMARK /? for command help");
+  if (text.empty()) ShowIdeNote(in);
+  return ApplySwitches(in, text);
+}
+
+}  // namespace
+
+void LoadAndRun(Interpreter& in, std::string name) {
+  in.current_line = 0;
+  in.lines = LineStore{};  // nothing of an earlier program stays in the store
+  if (name.find('.') == std::string::npos) name += ".QM";
+  platform::dos::File file;
+  std::string bytes;
+  if (!file.OpenRead(name) || !file.ReadAll(bytes)) {
+    FatalError(in, "Input file not found (" + name + "). Aborting.");
+  }
+  file.Close();
+  in.data_file.Close();
+  in.data_file_mode = 0;
+  SayText(in, "Reading file, tokenizing, and processing...", 0);
+  LoadProgram(in, bytes);
+  if (!in.settings.bound_program_mode) SayText(in, "Done!", 1);
+  RunProgram(in);
+  EndOfRun(in);
+}
+
+void RunQmark(platform::Machine& machine, std::string_view command_tail) {
+  Interpreter in(machine);
+  // The break handler refers to this run's record, which unwinding ends.
+  struct ForgetHandler {
+    platform::Machine& m;
+    ~ForgetHandler() { m.on_break = nullptr; }
+  } forget{machine};
+  std::string name = StartUp(in, command_tail);
+  for (;;) {
+    try {
+      LoadAndRun(in, name);
+    } catch (LaunchRequest& request) {
+      name = std::move(request.name);
+    }
+  }
+}
+
+}  // namespace interp

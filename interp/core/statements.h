@@ -1,0 +1,20 @@
+// The statements the executor carries out itself, each given the whole statement
+// text `s` (after the load-time rewrites) and its upper-cased form `u`.
+#pragma once
+
+#include <string_view>
+
+namespace interp {
+
+struct Interpreter;
+
+void SayStatement(Interpreter& in, std::string_view s);
+void SayAtStatement(Interpreter& in, std::string_view s);
+void IncStatement(Interpreter& in, std::string_view u, float step);
+void PrepareStatement(Interpreter& in, std::string_view u);
+void Assignment(Interpreter& in, std::string_view s);
+void DynamicStatement(Interpreter& in, std::string_view u);
+void WhenStatement(Interpreter& in, std::string_view s, std::string_view u);
+void JumpToLabel(Interpreter& in, std::string_view label);
+
+}  // namespace interp

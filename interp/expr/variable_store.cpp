@@ -1,0 +1,225 @@
+// Variables are found through a hash of the upper-cased name; since a name is
+// created only when no entry matches it, each table holds a name once, and the
+// hash gives exactly what a search of the whole table would.
+#include "interp/expr/variable_store.h"
+
+#include <cmath>
+
+#include "common/cp437.h"
+#include "common/number_text.h"
+#include "interp/core/executor.h"
+#include "interp/core/interpreter.h"
+#include "interp/diag/end_of_run.h"
+#include "interp/expr/array_stack.h"
+#include "interp/expr/numeric_expression.h"
+#include "interp/media/display.h"
+
+namespace interp {
+
+std::size_t NameIndex::Hash::operator()(std::string_view s) const noexcept {
+  std::size_t h = 1469598103934665603ULL;
+  for (char c : s) h = (h ^ uint8_t(c)) * 1099511628211ULL;
+  return h;
+}
+
+namespace {
+
+constexpr int kErrorIllegalFunctionCall = 9;
+constexpr int kErrorArrayNotFound = 23;
+
+// Upper-cases a trimmed name into `buffer` (names are short: no allocation).
+std::string_view UpperName(std::string_view name, std::string& buffer) {
+  common::UpperCaseInto(name, buffer);
+  return buffer;
+}
+
+int IndexOf(const NameIndex& lookup, std::string_view upper_name) {
+  auto it = lookup.index.find(upper_name);
+  return it == lookup.index.end() ? 0 : it->second;
+}
+
+[[noreturn]] void OutOfVariableSpace(Interpreter& in) {
+  ExecuteStatement(in, "SOUND BEEP");
+  SayText(in, "QMARK: Fatal error, out of variable space!", 1);
+  EndInterpreter(in, platform::kExitError);
+}
+
+struct ElementRef {
+  int record = 0;
+  int64_t offset = 0;
+};
+
+std::string_view TrimRightSpaces(std::string_view s) { return common::TrimRight(s); }
+
+// Parses name(i) or name(i, j) and finds the array (the last record of the name).
+// Reports error 23 when there is none.
+std::optional<ElementRef> LocateElement(Interpreter& in, std::string_view reference) {
+  std::size_t open = reference.find('(');
+  std::size_t comma = reference.find(',');
+  float first = 0, second = 0;
+  if (comma != std::string_view::npos && comma > open) {
+    first = EvaluateNumericExpression(in, reference.substr(open + 1, comma - open - 1));
+    std::size_t end = reference.size() - 1;
+    second = EvaluateNumericExpression(in, reference.substr(comma + 1, end > comma ? end - comma - 1 : 0));
+  } else {
+    first = EvaluateNumericExpression(in, reference.substr(open));
+  }
+  int record = FindArray(in, reference.substr(0, open));
+  if (record == 0) {
+    ReportError(in, kErrorArrayNotFound, in.current_line);
+    return std::nullopt;
+  }
+  const ArrayRecord& r = in.variables.arrays.records[record];
+  double offset = double(r.base) + 4.0 * double(first) + double(r.row_length) * 4.0 * double(second);
+  return ElementRef{record, int64_t(std::nearbyint(offset))};
+}
+
+}  // namespace
+
+void SetNumericVariable(Interpreter& in, std::string_view name, float value) {
+  name = common::Trim(name);
+  if (name.empty()) return;
+  NumericVariableTable& t = in.variables.numeric;
+  Scratch upper(in.scratch);
+  std::string_view key = UpperName(name, *upper);
+  if (int i = IndexOf(t.lookup, key)) {
+    t.values[i] = value;
+    return;
+  }
+  if (name.find('(') != std::string_view::npos) {
+    auto element = LocateElement(in, name);
+    if (element && !WriteArrayFloat(in, element->offset, value)) {
+      ReportError(in, kErrorIllegalFunctionCall, in.current_line);
+    }
+    return;
+  }
+  if (t.count + 1 > NumericVariableTable::kCapacity) OutOfVariableSpace(in);
+  ++t.count;
+  t.names.emplace_back(name);
+  t.values.push_back(value);
+  t.lookup.index.emplace(std::string(key), t.count);
+}
+
+namespace {
+
+template <typename Value>
+void AssignString(Interpreter& in, std::string_view name, Value&& value) {
+  name = common::Trim(name);
+  if (name.empty()) return;
+  StringVariableTable& t = in.variables.strings;
+  Scratch upper(in.scratch);
+  std::string_view key = UpperName(name, *upper);
+  if (int i = IndexOf(t.lookup, key)) {
+    if constexpr (std::is_same_v<std::decay_t<Value>, std::string>) {
+      t.values[i].swap(value);
+    } else {
+      t.values[i].assign(value);
+    }
+    return;
+  }
+  if (t.count + 1 > StringVariableTable::kCapacity) OutOfVariableSpace(in);
+  ++t.count;
+  t.names.emplace_back(name);
+  t.values.emplace_back(std::forward<Value>(value));
+  t.lookup.index.emplace(std::string(key), t.count);
+}
+
+}  // namespace
+
+void SetStringVariable(Interpreter& in, std::string_view name, std::string_view value) {
+  AssignString(in, name, value);
+}
+
+void SetStringVariable(Interpreter& in, std::string_view name, std::string&& value) {
+  AssignString(in, name, std::move(value));
+}
+
+std::optional<float> FindNumericVariableUpper(const Interpreter& in, std::string_view upper_name) {
+  const NumericVariableTable& t = in.variables.numeric;
+  if (int i = IndexOf(t.lookup, upper_name)) return t.values[i];
+  return std::nullopt;
+}
+
+const std::string* FindStringVariableUpper(const Interpreter& in, std::string_view upper_name) {
+  const StringVariableTable& t = in.variables.strings;
+  if (int i = IndexOf(t.lookup, upper_name)) return &t.values[i];
+  return nullptr;
+}
+
+std::optional<float> FindNumericVariable(const Interpreter& in, std::string_view name) {
+  return FindNumericVariableUpper(in, common::UpperCase(common::Trim(name)));
+}
+
+const std::string* FindStringVariable(const Interpreter& in, std::string_view name) {
+  return FindStringVariableUpper(in, common::UpperCase(common::Trim(name)));
+}
+
+std::optional<int> NumericSlotOffset(const Interpreter& in, std::string_view name) {
+  int i = IndexOf(in.variables.numeric.lookup, common::UpperCase(common::Trim(name)));
+  if (i == 0) return std::nullopt;
+  return 4 * i;
+}
+
+std::optional<int> StringSlotOffset(const Interpreter& in, std::string_view name) {
+  int i = IndexOf(in.variables.strings.lookup, common::UpperCase(common::Trim(name)));
+  if (i == 0) return std::nullopt;
+  return 2 * i;
+}
+
+float ReadArrayElement(Interpreter& in, std::string_view reference) {
+  reference = common::Trim(reference);
+  if (!reference.empty() && reference.back() == ',') reference.remove_suffix(1);
+  if (reference.find('(') == std::string_view::npos) return 0.0f;
+  auto element = LocateElement(in, reference);
+  if (!element) return 0.0f;
+  auto v = ReadArrayFloat(in, element->offset);
+  if (!v) {
+    ReportError(in, kErrorIllegalFunctionCall, in.current_line);
+    return 0.0f;
+  }
+  return *v;
+}
+
+namespace {
+
+int SearchArrays(const Interpreter& in, std::string_view name, bool last) {
+  std::string key = common::UpperCase(TrimRightSpaces(name));
+  const ArrayTable& t = in.variables.arrays;
+  int found = 0;
+  for (int i = 1; i <= t.count; ++i) {
+    if (t.records[i].name == key) {
+      found = i;
+      if (!last) break;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+int FindArray(const Interpreter& in, std::string_view name) { return SearchArrays(in, name, true); }
+
+int FindFirstArray(const Interpreter& in, std::string_view name) {
+  return SearchArrays(in, name, false);
+}
+
+void DeclareArray(Interpreter& in, std::string_view upper_name, float d1, float d2) {
+  auto rows = uint16_t(common::RoundToInt16(d1));
+  auto second = uint16_t(common::RoundToInt16(d2));
+  uint64_t bytes = 4ULL * (uint64_t(rows) + 1) * (uint64_t(second) + 1);
+  auto base = bytes <= ArrayStack::kFullBytes ? ReserveArray(in, uint32_t(bytes)) : std::nullopt;
+  if (!base) {
+    ReportError(in, kErrorIllegalFunctionCall, in.current_line);
+    return;
+  }
+  ArrayRecord r;
+  r.name = std::string(TrimRightSpaces(upper_name.substr(0, 32)));
+  r.row_length = rows;
+  r.second_dimension = second;
+  r.base = int32_t(*base);
+  ArrayTable& t = in.variables.arrays;
+  t.records.push_back(std::move(r));
+  ++t.count;
+}
+
+}  // namespace interp

@@ -1,0 +1,41 @@
+// qmark: the Quillmark interpreter. Host options first, then the DOS command tail.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "interp/core/startup.h"
+#include "platform/dumps.h"
+#include "platform/machine.h"
+#include "platform/process_end.h"
+#include "platform/run_options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  platform::ParsedCommandLine parsed = platform::ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return platform::kExitBadOption;
+  }
+  if (parsed.options.help) {
+    std::fputs(platform::HostOptionsHelp("qmark").c_str(), stdout);
+    return platform::kExitNormal;
+  }
+  if (parsed.options.version) {
+    std::puts("qmark (Quillmark) 1.0");
+    return platform::kExitNormal;
+  }
+  std::string error;
+  platform::Machine machine(parsed.options, host::MakeHost(parsed.options.display), &error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return platform::kExitBadOption;
+  }
+  int status = platform::kExitNormal;
+  try {
+    interp::RunQmark(machine, parsed.tail);
+  } catch (const platform::ProcessEnd& end) {
+    status = end.status;
+  }
+  platform::dumps::WriteFinalDumps(machine);
+  return status;
+}

@@ -1,0 +1,199 @@
+// Input is taken only when the program looks for it. A keyboard read takes items up
+// to the next key; a mouse read takes mouse items (and dumps, waits) up to the next
+// key and leaves the key for the keyboard. A {WAIT} holds everything after it until
+// its moment of the clock has come.
+#include "platform/input.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/charset.h"
+#include "platform/dumps.h"
+#include "platform/key_codes.h"
+#include "platform/machine.h"
+
+namespace platform::input {
+namespace {
+
+using host::InputEvent;
+using host::KeyName;
+
+constexpr double kLongestHoldSeconds = 1e9;
+
+bool IsBreak(const InputEvent& event) {
+  return event.kind == InputEvent::Kind::Key &&
+         (event.key == KeyName::CtrlC || event.key == KeyName::CtrlBreak);
+}
+
+// Keys wait for the keyboard; Ctrl+Break is not a key but an interruption.
+bool IsKey(const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::Char) return event.ch != 3;
+  return event.kind == InputEvent::Kind::Key && !IsBreak(event);
+}
+
+bool IsKeyItem(const ScriptItem& item) {
+  return item.kind == ScriptItem::Kind::Input && IsKey(item.event);
+}
+
+void ReportSkipped(char32_t ch) {
+  char line[96];
+  std::snprintf(line, sizeof line, "U+%04X has no code page 437 code; the character is skipped",
+                unsigned(ch));
+  host::Diagnostic(line);
+}
+
+bool ApplyChar(Machine& m, char32_t ch) {
+  if (ch == 3) {
+    keyboard::RaiseBreak(m);
+    return false;
+  }
+  if (ch == 0) return false;
+  int code = ch < 0x20 ? int(ch) : charset::Cp437Of(ch);
+  if (code < 0) {
+    ReportSkipped(ch);
+    return false;
+  }
+  keyboard::PushKey(m, key_codes::OfCharacter(uint8_t(code)));
+  return true;
+}
+
+void ToggleInsert(Machine& m) {
+  m.keyboard.insert_on = !m.keyboard.insert_on;
+  uint8_t flags = m.memory.Read8(kBiosDataArea + kBdaKeyboardFlags);
+  m.memory.Write8(kBiosDataArea + kBdaKeyboardFlags, uint8_t(flags ^ 0x80));
+}
+
+bool ApplyKey(Machine& m, KeyName name) {
+  if (name == KeyName::CtrlC || name == KeyName::CtrlBreak) {
+    keyboard::RaiseBreak(m);
+    return false;
+  }
+  auto key = key_codes::OfName(name);
+  if (!key) return false;
+  if (name == KeyName::Insert) ToggleInsert(m);
+  keyboard::PushKey(m, *key);
+  return true;
+}
+
+void ApplyMouse(Machine& m, const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::MouseMove) {
+    m.mouse.x = std::clamp(event.x, 0, 639);
+    m.mouse.y = std::clamp(event.y, 0, 199);
+  } else if (event.button == 0) {
+    m.mouse.left = event.down;
+  } else {
+    m.mouse.right = event.down;
+  }
+  if (mouse::Shown(m)) m.video.dirty = true;
+}
+
+void WriteDump(Machine& m, const ScriptItem& item) {
+  bool written = true;
+  if (item.kind == ScriptItem::Kind::ScreenDump) written = dumps::WriteScreenDump(m, item.path);
+  if (item.kind == ScriptItem::Kind::VgaDump) written = dumps::WriteVgaDump(m, item.path);
+  if (item.kind == ScriptItem::Kind::Shot) {
+    host::Diagnostic("screenshots are not available in this build; {SHOT " + item.path +
+                     "} not written");
+  }
+  if (!written) host::Diagnostic("cannot write the dump '" + item.path + "'");
+}
+
+// Carries out one script item; true when it put a key into the buffer.
+bool RunItem(Machine& m, const ScriptItem& item) {
+  switch (item.kind) {
+    case ScriptItem::Kind::Input:
+      return Apply(m, item.event);
+    case ScriptItem::Kind::Wait:
+      m.input.hold_until = clock::RunSeconds(m) + std::min(item.seconds, kLongestHoldSeconds);
+      return false;
+    case ScriptItem::Kind::ScreenDump:
+    case ScriptItem::Kind::VgaDump:
+    case ScriptItem::Kind::Shot:
+      WriteDump(m, item);
+      return false;
+  }
+  return false;
+}
+
+// Real time only: rests until the held items come free or `deadline` comes.
+// True when they are free.
+bool RestForHold(Machine& m, std::chrono::steady_clock::time_point deadline) {
+  if (m.clock.virtual_time) return false;
+  auto release =
+      m.clock.run_start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(m.input.hold_until));
+  auto until = std::min(deadline, release);
+  if (until > std::chrono::steady_clock::now()) clock::RestUntil(m, until);
+  return !Held(m) && !m.keyboard.break_trap;
+}
+
+bool PumpScript(Machine& m, Want want, std::chrono::steady_clock::time_point deadline) {
+  InputState& in = m.input;
+  for (;;) {
+    if (Held(m) && !RestForHold(m, deadline)) return false;
+    if (in.next >= in.script.size()) return false;
+    const ScriptItem& item = in.script[in.next];
+    if (want == Want::Mouse && IsKeyItem(item)) return false;
+    ++in.next;
+    if (RunItem(m, item)) return true;
+    if (m.keyboard.break_trap) return false;
+  }
+}
+
+std::optional<InputEvent> NextHostEvent(Machine& m, Want want,
+                                        std::chrono::steady_clock::time_point deadline) {
+  auto& pending = m.input.pending;
+  if (pending.empty()) return m.host->NextInput(deadline);
+  if (want == Want::Mouse) return std::nullopt;  // a key is in the way
+  InputEvent event = pending.front();
+  pending.pop_front();
+  return event;
+}
+
+bool PumpHost(Machine& m, Want want, std::chrono::steady_clock::time_point deadline) {
+  // A host without a mouse is not read for one: its input stays for the keyboard.
+  if (want == Want::Mouse && !m.host->HasMouse()) return false;
+  while (auto event = NextHostEvent(m, want, deadline)) {
+    if (want == Want::Mouse && IsKey(*event)) {
+      m.input.pending.push_back(*event);
+      return false;
+    }
+    if (Apply(m, *event)) return true;
+    if (m.keyboard.break_trap) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Apply(Machine& m, const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Char:
+      return ApplyChar(m, event.ch);
+    case InputEvent::Kind::Key:
+      return ApplyKey(m, event.key);
+    case InputEvent::Kind::MouseMove:
+    case InputEvent::Kind::MouseButton:
+      ApplyMouse(m, event);
+      return false;
+  }
+  return false;
+}
+
+bool Pump(Machine& m, Want want, std::chrono::steady_clock::time_point deadline) {
+  if (m.input.from_script) return PumpScript(m, want, deadline);
+  return PumpHost(m, want, deadline);
+}
+
+bool Held(const Machine& m, double* release) {
+  if (!m.input.from_script || m.input.hold_until <= clock::RunSeconds(m)) return false;
+  if (release) *release = m.input.hold_until;
+  return true;
+}
+
+bool Ended(const Machine& m) {
+  if (m.input.from_script) return m.input.next >= m.input.script.size() && !Held(m);
+  return m.input.pending.empty() && m.host->InputEnded();
+}
+
+}  // namespace platform::input

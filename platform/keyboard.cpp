@@ -1,0 +1,150 @@
+// The type-ahead buffer is the BIOS's own ring in the data area (head and tail
+// offsets from segment 0040h, start and end at 0080h/0082h), so machine code that
+// reads or stuffs it directly sees the same keys as the interpreter.
+#include "platform/keyboard.h"
+
+#include <csignal>
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/key_codes.h"
+#include "platform/machine.h"
+#include "platform/process_end.h"
+
+namespace platform::keyboard {
+namespace {
+
+constexpr auto kWaitSlice = std::chrono::milliseconds(100);
+
+volatile std::sig_atomic_t sigint_seen = 0;
+
+extern "C" void OnSigint(int) {
+  sigint_seen = 1;
+}
+
+struct Ring {
+  uint16_t start, end;
+};
+
+// The ring's bounds, or the BIOS defaults when code has stored nonsense there.
+Ring Bounds(const Machine& m) {
+  uint16_t start = m.memory.Read16(kBiosDataArea + kBdaKeyBufferStartPtr);
+  uint16_t end = m.memory.Read16(kBiosDataArea + kBdaKeyBufferEndPtr);
+  if (start >= end || (end - start) % 2 != 0 || end - start < 4) {
+    return {uint16_t(kBdaKeyBuffer), uint16_t(kBdaKeyBufferEnd)};
+  }
+  return {start, end};
+}
+
+uint16_t Advance(const Ring& ring, uint16_t offset) {
+  offset = uint16_t(offset + 2);
+  return offset >= ring.end || offset < ring.start ? ring.start : offset;
+}
+
+std::optional<uint16_t> PopKey(Machine& m) {
+  uint16_t head = m.memory.Read16(kBiosDataArea + kBdaKeyBufferHead);
+  uint16_t tail = m.memory.Read16(kBiosDataArea + kBdaKeyBufferTail);
+  if (head == tail) return std::nullopt;
+  uint16_t key = m.memory.Read16(kBiosDataArea + head);
+  m.memory.Write16(kBiosDataArea + kBdaKeyBufferHead, Advance(Bounds(m), head));
+  return key;
+}
+
+// A keyboard read shows the release of the key whose press the last read showed.
+void ShowPendingRelease(Machine& m) {
+  if (!m.keyboard.release_pending) return;
+  m.keyboard.port60 |= 0x80;
+  m.keyboard.release_pending = false;
+}
+
+std::chrono::steady_clock::time_point WaitSliceEnd(const Machine& m) {
+  auto end = std::chrono::steady_clock::now() + kWaitSlice;
+  return end < m.clock.timeout_at ? end : m.clock.timeout_at;
+}
+
+// In virtual time a wait for a held script item jumps the clock to its release.
+bool JumpToHeldInput(Machine& m) {
+  double release = 0;
+  if (!m.clock.virtual_time || !input::Held(m, &release)) return false;
+  m.clock.virtual_seconds = release;
+  return true;
+}
+
+}  // namespace
+
+void PushKey(Machine& m, uint16_t key) {
+  if (uint8_t scan = Scan(key)) {
+    m.keyboard.port60 = key_codes::MakeCode(scan);
+    m.keyboard.release_pending = true;
+  }
+  uint16_t head = m.memory.Read16(kBiosDataArea + kBdaKeyBufferHead);
+  uint16_t tail = m.memory.Read16(kBiosDataArea + kBdaKeyBufferTail);
+  uint16_t next = Advance(Bounds(m), tail);
+  if (next == head) return;  // full: the BIOS drops the key (and beeps)
+  m.memory.Write16(kBiosDataArea + tail, key);
+  m.memory.Write16(kBiosDataArea + kBdaKeyBufferTail, next);
+}
+
+std::optional<uint16_t> TakeKey(Machine& m) {
+  ShowPendingRelease(m);
+  if (auto key = PopKey(m)) return key;
+  input::Pump(m, input::Want::Key, std::chrono::steady_clock::now());
+  return PopKey(m);
+}
+
+std::optional<uint16_t> WaitKey(Machine& m) {
+  ShowPendingRelease(m);
+  for (;;) {
+    clock::SlowPoll(m);
+    if (auto key = PopKey(m)) return key;
+    if (input::Pump(m, input::Want::Key, std::chrono::steady_clock::now())) continue;
+    if (m.keyboard.break_trap) continue;
+    if (input::Ended(m)) return std::nullopt;
+    if (JumpToHeldInput(m)) continue;
+    input::Pump(m, input::Want::Key, WaitSliceEnd(m));
+  }
+}
+
+uint16_t WaitKeyOrEnd(Machine& m) {
+  if (auto key = WaitKey(m)) return *key;
+  throw ProcessEnd{kExitInputEnded};
+}
+
+uint8_t ReadPort60(Machine& m) {
+  uint8_t value = m.keyboard.port60;
+  ShowPendingRelease(m);
+  return value;
+}
+
+uint8_t ShiftFlags(const Machine& m) {
+  return m.memory.Read8(kBiosDataArea + kBdaKeyboardFlags);
+}
+
+void RaiseBreak(Machine& m) {
+  m.keyboard.break_trap = true;
+  uint16_t tail = m.memory.Read16(kBiosDataArea + kBdaKeyBufferTail);
+  m.memory.Write16(kBiosDataArea + kBdaKeyBufferHead, tail);
+}
+
+void InstallBreakSignal() {
+  struct sigaction action {};
+  action.sa_handler = OnSigint;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void PollBreakSignal(Machine& m) {
+  if (!sigint_seen) return;
+  sigint_seen = 0;
+  RaiseBreak(m);
+}
+
+void CheckBreak(Machine& m) {
+  if (!m.keyboard.break_trap) return;
+  m.keyboard.break_trap = false;
+  if (!m.on_break) throw ProcessEnd{kExitNormal};
+  m.on_break();
+}
+
+}  // namespace platform::keyboard
