@@ -76,6 +76,7 @@ void ReadPass(Interpreter& in, std::string_view bytes) {
 
 // A limit of the program's tables: one line naming it, and the load ends.
 [[noreturn]] void TableFull(Interpreter& in, const std::string& what, int line) {
+  if (CursorColumn(in) > 1) SayText(in, "", 1);
   SayText(in, "QMARK: " + what + " (line " + std::to_string(line) + "). Aborting.", 1);
   EndInterpreter(in, platform::kExitError);
 }

@@ -54,6 +54,11 @@ std::string_view TrimRightSpaces(std::string_view s) { return common::TrimRight(
 // Parses name(i) or name(i, j) and finds the array (the last record of the name).
 // Reports error 23 when there is none.
 std::optional<ElementRef> LocateElement(Interpreter& in, std::string_view reference) {
+  // Without the array stack no element has a place.
+  if (!in.array_stack.allocated) {
+    ReportError(in, kErrorIllegalFunctionCall, in.current_line);
+    return std::nullopt;
+  }
   std::size_t open = reference.find('(');
   std::size_t comma = reference.find(',');
   float first = 0, second = 0;
