@@ -70,6 +70,7 @@ Machine::Machine(const RunOptions& run_options, std::unique_ptr<host::Host> run_
                  std::string* error)
     : options(run_options), host(std::move(run_host)) {
   if (!host) host = std::make_unique<host::Host>();
+  MarkStackBase(stack);
   SetUpBiosDataArea(*this);
   video::SetTextMode(*this);
   video::LoadDefaultPalette(*this);

@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/run_options.h"
 #include "platform/speaker.h"
+#include "platform/stack_guard.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -37,6 +38,7 @@ struct Machine {
   SpeakerState speaker;
   RandomState random;
   InputState input;
+  StackGuard stack;
   bool dumps_written = false;
 
   // Called by the platform when the Ctrl+Break / Ctrl+C trap fires (the program

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kErrorUnknownStatement = 1;
 constexpr int kErrorOtherwiseWithoutIf = 73;
-constexpr int kMaxStatementDepth = 3000;
 constexpr char kCycleMarker = char(254);
 
 struct Statement {
@@ -175,22 +174,11 @@ void Trace(Interpreter& in) {
   ConsolePrint(in, "<" + std::to_string(n) + ">", true);
 }
 
-struct DepthGuard {
-  explicit DepthGuard(Interpreter& in) : in_(in) {
-    if (++in_.statement_depth > kMaxStatementDepth) {
-      in_.statement_depth = 0;
-      FatalError(in_, "Statements nested too deeply");
-    }
-  }
-  ~DepthGuard() { --in_.statement_depth; }
-  Interpreter& in_;
-};
-
 }  // namespace
 
 void ExecuteStatement(Interpreter& in, std::string_view s) {
   if (s.empty()) return;
-  DepthGuard guard(in);
+  GuardStack(in);
   platform::StatementTick(in.machine);
   if (in.when.count > 0 && in.context.in_how_to == 0) CheckWhenHandlers(in);
   if (in.settings.trace_mode == 1) Trace(in);

@@ -37,7 +37,6 @@ struct Interpreter {
   int current_line = 0;
   int loop_break = 0;
   int when_busy = 0;
-  int statement_depth = 0;  // nesting of ExecuteStatement, bounded
 
   // The program's one data file.
   int data_file_mode = 0;  // 0 closed, 1 writing, 2 reading
@@ -45,5 +44,14 @@ struct Interpreter {
 
   ScratchPool scratch;
 };
+
+// Programs can nest statements and expressions without bound: the run ends with a
+// message before the stack runs out.
+inline void GuardStack(Interpreter& in) {
+  if (platform::StackLow(in.machine.stack)) {
+    in.machine.stack.base = 0;  // the message itself needs some room
+    FatalError(in, "Statements or expressions nested too deeply");
+  }
+}
 
 }  // namespace interp

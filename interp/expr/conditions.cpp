@@ -87,6 +87,7 @@ bool CompareNumbers(Interpreter& in, const Comparison& k) {
 }  // namespace
 
 float EvaluateCondition(Interpreter& in, std::string_view c) {
+  GuardStack(in);
   if (std::size_t p = FindWord(c, " OR "); p != std::string_view::npos) {
     int right = int(EvaluateCondition(in, c.substr(p + 4)));
     int left = int(EvaluateCondition(in, c.substr(0, p + 1)));

@@ -237,6 +237,7 @@ bool IsCanonicalExponentNumber(std::string_view e) {
 }  // namespace
 
 float EvaluateNumericExpression(Interpreter& in, std::string_view e) {
+  GuardStack(in);
   if (IsPlainLiteral(e) || IsCanonicalExponentNumber(e)) return common::ReadLeadingNumber(e);
   if (HasConditionMark(e)) return EvaluateCondition(in, e);
   Scratch u(in.scratch);

@@ -84,6 +84,7 @@ std::size_t MatchingParen(std::string_view e, std::size_t open) {
 }  // namespace
 
 void AppendStringExpression(Interpreter& in, std::string_view expression, std::string& out) {
+  GuardStack(in);
   std::string_view e = common::Trim(expression);
   if (e.find_first_of("\"+-; !") == std::string_view::npos) {
     if (!e.empty()) AppendTerm(in, e, out, false);

@@ -4,6 +4,7 @@
 
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/variable_store.h"
+#include "platform/process_end.h"
 #include "tests/unit/interp/world.h"
 
 namespace interp {
@@ -91,6 +92,23 @@ TEST(BlankNested, KeepsOnlyTheTopLevel) {
   EXPECT_EQ(BlankNested("F(1,2), 3", 0), "F    ), 3");
   EXPECT_EQ(BlankNested("a) b", 0), "a   ");  // an unpartnered ")" wraps the depth
   EXPECT_EQ(BlankNested("F(1,(2)),3", 1), "F(1,  )),3");
+}
+
+}  // namespace
+}  // namespace interp
+
+namespace interp {
+namespace {
+
+// Each "-" evaluates the rest by itself: a text of many of them ends the run with
+// a message instead of overflowing the stack.
+TEST(StringExpression, DeepNestingEndsTheRunCleanly) {
+  testing::World w;
+  std::string e;
+  for (int i = 0; i < 200000; ++i) e += "\"a\" - ";
+  e += "\"a\"";
+  EXPECT_THROW(EvaluateStringExpression(w.in, e), platform::ProcessEnd);
+  EXPECT_NE(w.pc.stream.find("nested too deeply"), std::string::npos);
 }
 
 }  // namespace
