@@ -71,6 +71,11 @@ class Host {
   // True when this host delivers mouse events (a mouse query then looks at its input).
   virtual bool HasMouse() const { return false; }
 
+  // Gives the terminal to a command the program runs (everything shown so far is out
+  // first); TakeBack restores the display when the command is done.
+  virtual void HandOver() {}
+  virtual void TakeBack() {}
+
   // Gives the terminal or window back before the process ends.
   virtual void Shutdown() {}
 };

@@ -49,6 +49,8 @@ void PlainHost::Pump() {
   if (Clock::now() - last_flush_ >= kFlushInterval) Flush();
 }
 
+void PlainHost::HandOver() { Flush(); }
+
 void PlainHost::Shutdown() {
   Flush();
 }

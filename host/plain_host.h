@@ -22,6 +22,7 @@ class PlainHost : public Host {
   void WriteStream(std::string_view utf8) override;
   void Pump() override;
   void Shutdown() override;
+  void HandOver() override;
 
  private:
   std::optional<InputEvent> DecodeBuffered();

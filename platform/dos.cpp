@@ -5,6 +5,9 @@
 // Names are code page 437 on the DOS side and UTF-8 on the host.
 #include "platform/dos.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -254,5 +257,9 @@ bool File::ReadAll(std::string& bytes) {
   while ((n = std::fread(buffer, 1, sizeof buffer, f_)) > 0) bytes.append(buffer, n);
   return !std::ferror(f_);
 }
+
+bool File::Flush() { return f_ && std::fflush(f_) == 0; }
+
+std::string LastErrorText() { return std::strerror(errno); }
 
 }  // namespace platform::dos

@@ -22,6 +22,9 @@ bool AnyFileMatches(std::string_view dos_pattern);
 
 bool DeleteFile(std::string_view dos_name);
 
+// Why the last file operation failed, in words ("No space left on device").
+std::string LastErrorText();
+
 // A DOS file handle, closed when destroyed.
 class File {
  public:
@@ -44,6 +47,7 @@ class File {
   // Reads everything from the current position to the end.
   bool ReadAll(std::string& bytes);
   bool Write(std::string_view bytes);
+  bool Flush();
   std::FILE* Raw() { return f_; }
 
  private:

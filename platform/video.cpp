@@ -86,6 +86,11 @@ void SetCursorShape(Machine& m, int start_line, int end_line) {
   m.video.dirty = true;
 }
 
+CursorShapeLines CursorShape(const Machine& m) {
+  uint16_t shape = m.memory.Read16(kBiosDataArea + kBdaCursorShape);
+  return {shape >> 8, shape & 0xFF};
+}
+
 void PutCell(Machine& m, int row, int column, uint8_t ch, uint8_t attribute) {
   uint8_t* cell = Cell(m, row, column);
   cell[0] = ch;

@@ -34,6 +34,10 @@ CursorPos Cursor(const Machine& m);
 void SetCursor(Machine& m, int row, int column);  // clamped into the screen
 void SetCursorVisible(Machine& m, bool visible);
 void SetCursorShape(Machine& m, int start_line, int end_line);
+struct CursorShapeLines {
+  int start = 6, end = 7;
+};
+CursorShapeLines CursorShape(const Machine& m);
 
 // The cell at (row, column): character and attribute.
 void PutCell(Machine& m, int row, int column, uint8_t ch, uint8_t attribute);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "interp/core/control_flow.h"
+#include "interp/core/file_statements.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/statements.h"
 #include "interp/diag/end_of_run.h"
@@ -65,6 +67,15 @@ void SkipTo(Interpreter& in, const Statement& st) {
 void StringStatement(Interpreter& in, const Statement& st) {
   ExecuteStringStatement(in, st.s.substr(7));
 }
+void SayToFile(Interpreter& in, const Statement& st) { SayToFileStatement(in, st.s); }
+void SayToDos(Interpreter& in, const Statement& st) { SayToDosStatement(in, st.s); }
+void HotSpot(Interpreter& in, const Statement& st) { HotSpotStatement(in, st.s); }
+void File(Interpreter& in, const Statement& st) { FileStatement(in, st.s); }
+void Get(Interpreter& in, const Statement& st) { GetStatement(in, st.u); }
+void Pretend(Interpreter& in, const Statement& st) { PretendStatement(in, st.s); }
+void Loop(Interpreter& in, const Statement& st) { LoopStatement(in, st.s); }
+void Launch(Interpreter& in, const Statement& st) { LaunchStatement(in, st.u); }
+void If(Interpreter& in, const Statement& st) { IfStatement(in, st.s); }
 void Dynamic(Interpreter& in, const Statement& st) { DynamicStatement(in, st.u); }
 void Assign(Interpreter& in, const Statement& st) { Assignment(in, st.s); }
 
@@ -85,17 +96,17 @@ bool IsComment(const Interpreter&, const Statement& st) { return !st.u.empty() &
 const Row kDispatchTable[] = {
     {Test::Key, "SAY", Say},
     {Test::Key, "SAT", SayAt},
-    {Test::Key, "STF", NotYet},
-    {Test::Key, "SHL", NotYet},
+    {Test::Key, "STF", SayToFile},
+    {Test::Key, "SHL", SayToDos},
     {Test::Key, "INC", Inc},
     {Test::Key, "DEC", Dec},
-    {Test::Key, "HOT", NotYet},
-    {Test::Key, "FIL", NotYet},
+    {Test::Key, "HOT", HotSpot},
+    {Test::Key, "FIL", File},
     {Test::Key, "END", End},
-    {Test::Key, "GET", NotYet},
+    {Test::Key, "GET", Get},
     {Test::Key, "EXE", NotYet},
-    {Test::Key, "SUB", NotYet},
-    {Test::Key, "LOP", NotYet},
+    {Test::Key, "SUB", Pretend},
+    {Test::Key, "LOP", Loop},
     {Test::Key, "PAL", Nothing},
     {Test::Key, "USE", NotYet},
     {Test::Prefix, "SOUND ", Sound},
@@ -105,14 +116,14 @@ const Row kDispatchTable[] = {
     {Test::Prefix, "ADVANCED ", NotYet},
     {Test::Prefix, "WHEN", When},
     {Test::Prefix, "PREPARE ", Prepare},
-    {Test::Prefix, "LAUNCH", NotYet},
+    {Test::Prefix, "LAUNCH", Launch},
     {Test::Custom, "", Nothing, IsCycle, "C\xFE"},
     {Test::Equals, "LEARN", Nothing},
     {Test::Equals, "DONE", Nothing},
     {Test::Equals, "OTHERWISE", OtherwiseAlone},
     {Test::Prefix, "PICK", Nothing},
     {Test::PrefixPadded, "GRAB ", NotYet},
-    {Test::Prefix, "IF", NotYet},
+    {Test::Prefix, "IF", If},
     {Test::Prefix, "SKIP SUB", SkipSub},
     {Test::Prefix, "SKIP TO", SkipTo},
     {Test::Prefix, "STRING ", StringStatement},

@@ -41,6 +41,7 @@ struct Interpreter {
   // The program's one data file.
   int data_file_mode = 0;  // 0 closed, 1 writing, 2 reading
   platform::dos::File data_file;
+  std::string data_file_name;
 
   ScratchPool scratch;
 };

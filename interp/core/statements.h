@@ -16,5 +16,9 @@ void Assignment(Interpreter& in, std::string_view s);
 void DynamicStatement(Interpreter& in, std::string_view u);
 void WhenStatement(Interpreter& in, std::string_view s, std::string_view u);
 void JumpToLabel(Interpreter& in, std::string_view label);
+void GetStatement(Interpreter& in, std::string_view u);
+void HotSpotStatement(Interpreter& in, std::string_view s);
+void LaunchStatement(Interpreter& in, std::string_view u);
+void SayToDosStatement(Interpreter& in, std::string_view s);
 
 }  // namespace interp

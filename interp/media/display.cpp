@@ -39,6 +39,10 @@ void SayText(Interpreter& in, std::string_view text, float new_line) {
   ShowPart(in, text, true);
 }
 
+void ShowOnScreen(Interpreter& in, std::string_view text) {
+  platform::video::WriteText(in.machine, text, in.display.text_attribute);
+}
+
 void ConsolePrint(Interpreter& in, std::string_view text, bool new_line) {
   ShowPart(in, text, new_line);
 }

@@ -36,6 +36,10 @@ void ClearTextScreen(Interpreter& in);
 // Back to the text screen as USE TEXT does it: cleared, text mode set.
 void ReturnToTextMode(Interpreter& in);
 
+// Text on the screen at the cursor only, not in the plain stream (the line editor's
+// field, its echo and its erasing).
+void ShowOnScreen(Interpreter& in, std::string_view text);
+
 // Text straight to the text console at its cursor (the trace), and to the stream.
 void ConsolePrint(Interpreter& in, std::string_view text, bool new_line);
 

@@ -1,0 +1,99 @@
+#include <string>
+
+#include "common/cp437.h"
+#include "common/number_text.h"
+#include "interp/core/executor.h"
+#include "interp/core/file_statements.h"
+#include "interp/core/interpreter.h"
+#include "interp/core/statements.h"
+#include "interp/expr/numeric_expression.h"
+#include "interp/media/display.h"
+#include "interp/media/line_editor.h"
+
+namespace interp {
+namespace {
+
+constexpr int kDefaultMaximum = 60;
+
+// What a number field refuses: letters and the marks that cannot be part of a number.
+const std::string& NumericInputForbidden() {
+  static const std::string set = [] {
+    std::string s;
+    for (char c = 'A'; c <= 'Z'; ++c) s += c;
+    for (char c = 'a'; c <= 'z'; ++c) s += c;
+    s += "=+*!#$%^&()~_;':\\|@`";
+    for (int b : {0xC8, 0x9D, 0xA0, 0xA1, 0xA3, 0xA4, 0xA6, 0xA8, 0xAD, 0xB0, 0xB3, 0xB5, 0xB9, 0xBB,
+                  0xBD, 0xBC, 0xBE, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xCA, 0xCB, 0xCE,
+                  0xD0, 0xD1}) {
+      s += char(b);
+    }
+    return s;
+  }();
+  return set;
+}
+
+struct GetForm {
+  std::string name;
+  int maximum = 0;
+  std::string forbidden;
+  bool line_end = false;
+  bool from_file = false;
+};
+
+GetForm ReadForm(Interpreter& in, std::string_view u) {
+  GetForm f;
+  if (u.size() >= 9 && u.substr(u.size() - 9) == "FROM FILE") {
+    u.remove_suffix(std::min<std::size_t>(u.size(), 10));
+    f.from_file = true;
+  }
+  int n = SplitWords(in, common::TrimLeft(u.size() > 3 ? u.substr(3) : std::string_view()));
+  std::vector<std::string>& words = in.words.words;
+  if (words.size() < std::size_t(n) + 2) words.resize(std::size_t(n) + 2);
+  for (int i = 1; i <= n; ++i) {
+    const std::string& w = words[std::size_t(i)];
+    if (w == "AS") {
+      f.maximum = common::RoundToInt(EvaluateNumericExpression(in, words[std::size_t(++i)]));
+    } else if (w == "LIMIT") {
+      f.forbidden = words[std::size_t(++i)];
+    } else if (w == "!") {
+      f.line_end = true;
+    } else {
+      f.name = w;
+    }
+  }
+  if (f.maximum == 0) f.maximum = kDefaultMaximum;
+  for (std::string& w : words) w.clear();
+  return f;
+}
+
+}  // namespace
+
+// GET name [AS length] [LIMIT characters] [!] [FROM FILE]
+void GetStatement(Interpreter& in, std::string_view u) {
+  GetForm f = ReadForm(in, u);
+  double t0 = platform::clock::SecondsSinceMidnight(in.machine);
+  if (f.name.find('$') != std::string::npos) {
+    if (f.from_file) {
+      std::string line;
+      DataLine got = ReadDataLine(in, line);
+      if (got == DataLine::NotOpen) return;
+      if (got == DataLine::AtEnd) {
+        SetStringVariable(in, f.name, "");
+        return;
+      }
+      if (int(line.size()) > f.maximum && f.maximum > 0) line.resize(std::size_t(f.maximum));
+      SetStringVariable(in, f.name, std::move(line));
+    } else {
+      SetStringVariable(in, f.name, ReadLine(in, "", f.maximum, f.forbidden));
+      if (f.line_end) SayText(in, "", 1);
+    }
+  } else {
+    std::string text = ReadLine(in, "", f.maximum, NumericInputForbidden());
+    SetNumericVariable(in, f.name, common::ReadLeadingNumber(text));
+    if (f.line_end) SayText(in, "", 1);
+  }
+  double elapsed = platform::clock::SecondsSinceMidnight(in.machine) - t0;
+  SetNumericVariable(in, "TIME", float(elapsed));
+}
+
+}  // namespace interp

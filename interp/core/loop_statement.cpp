@@ -1,0 +1,118 @@
+// LOOP [name FROM a TO b [BY step]] ... CYCLE: the handler runs the body once for
+// each value, going back to its header line each time.
+#include <vector>
+
+#include "common/cp437.h"
+#include "common/number_text.h"
+#include "interp/core/control_flow.h"
+#include "interp/core/executor.h"
+#include "interp/core/statements.h"
+#include "interp/core/walk.h"
+#include "interp/diag/end_of_run.h"
+#include "interp/expr/numeric_expression.h"
+
+namespace interp {
+namespace {
+
+constexpr int kErrorMissingParameters = 6;
+constexpr char kCycleMarker = char(254);
+
+struct LoopHeader {
+  std::string name;
+  float start = 0, end = 0, step = 1;
+  bool endless = false;
+};
+
+// Returns false when the header holds a word it does not know (error 6).
+bool ReadHeader(Interpreter& in, std::string_view s, LoopHeader& h) {
+  std::string rest(common::TrimLeft(common::UpperCase(s.size() > 3 ? s.substr(3) : "")));
+  int n = SplitWords(in, rest);
+  if (n <= 2) {
+    h.endless = true;
+    h.start = 1;
+    h.end = 5;
+    return true;
+  }
+  std::vector<std::string>& list = in.words.words;
+  if (list.size() < std::size_t(n) + 2) list.resize(std::size_t(n) + 2);
+  // A copy: the words are read while expressions are evaluated.
+  std::vector<std::string> words(list.begin(), list.begin() + n + 2);
+  h.name = words[1];
+  for (int w = 2; w <= n; ++w) {
+    const std::string& word = words[std::size_t(w)];
+    const std::string& value = words[std::size_t(w + 1)];
+    if (word == "BY" || word == "AS") {
+      h.step = EvaluateNumericExpression(in, value);
+    } else if (word == "FROM") {
+      h.start = EvaluateNumericExpression(in, value);
+    } else if (word == "TO") {
+      h.end = EvaluateNumericExpression(in, value);
+    } else {
+      ReportError(in, kErrorMissingParameters, in.current_line);
+      return false;
+    }
+    ++w;
+  }
+  return true;
+}
+
+int& Position(Interpreter& in) { return InBody(in) ? in.context.how_to_line : in.current_line; }
+
+// A loop that makes no pass goes on after its own CYCLE line.
+void SkipToOwnCycle(Interpreter& in) {
+  int depth = 0;
+  for (;;) {
+    const std::string& line = Advance(in);
+    if (InBody(in) && in.context.how_to_line > HowToTable::kBodyRows) return;
+    if (!InBody(in) && PastEndOfStore(in)) return;
+    if (common::StartsWithUpper(line, "LOP")) ++depth;
+    if (!line.empty() && line[0] == kCycleMarker && depth-- == 0) return;
+  }
+}
+
+enum class Pass { Next, Stop };
+
+Pass WalkBody(Interpreter& in) {
+  for (;;) {
+    if (InBody(in) && in.context.how_to_line >= 300) return Pass::Stop;
+    const std::string& line = Advance(in);
+    if (!InBody(in) && PastEndOfStore(in)) EndOfRun(in);
+    if (line.empty()) continue;
+    if (line[0] == kCycleMarker) return Pass::Next;
+    if (common::EqualsUpper(line, "SKIP LOOP")) return Pass::Stop;
+    if (line.compare(0, 8, "SKIP TO ") == 0) {
+      JumpToLabel(in, std::string_view(line).substr(8));
+      return Pass::Stop;
+    }
+    ExecuteStatement(in, line);
+    if (in.loop_break == 1) {
+      in.loop_break = 0;
+      return Pass::Stop;
+    }
+  }
+}
+
+bool Continues(const LoopHeader& h, float value) {
+  return h.step >= 0 ? value <= h.end : value >= h.end;
+}
+
+}  // namespace
+
+void LoopStatement(Interpreter& in, std::string_view s) {
+  LoopHeader h;
+  if (!ReadHeader(in, s, h)) return SkipToOwnCycle(in);
+  if (!h.endless) SetNumericVariable(in, h.name, common::StoreFloat(double(h.start) - 1));
+  int walk_start = Position(in);
+  bool passed = false;
+  for (float value = h.start; Continues(h, value);
+       value = common::StoreFloat(double(value) + double(h.step))) {
+    if (h.endless) value = h.start;
+    passed = true;
+    Position(in) = walk_start;
+    if (!h.endless) SetNumericVariable(in, h.name, value);
+    if (WalkBody(in) == Pass::Stop) return;
+  }
+  if (!passed) SkipToOwnCycle(in);
+}
+
+}  // namespace interp

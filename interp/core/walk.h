@@ -1,0 +1,37 @@
+// Stepping through the program for the block walkers: the next line comes from the
+// main program or, while a HOW TO body runs, from the body. The choice is made anew
+// at every step, so SKIP SUB or a jump in the middle of a block switches the walk.
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "interp/core/interpreter.h"
+
+namespace interp {
+
+inline bool InBody(const Interpreter& in) { return in.context.in_how_to == 1; }
+
+// Row `row` of subprogram `number`; empty outside the table.
+inline const std::string& HowToRow(const Interpreter& in, int number, int row) {
+  static const std::string kEmpty;
+  if (number < 1 || number > in.how_to.count || row < 0 || row > HowToTable::kBodyRows) return kEmpty;
+  return in.how_to.subprograms[std::size_t(number)].rows[std::size_t(row)];
+}
+
+// Advances to the next line and returns it.
+inline const std::string& Advance(Interpreter& in) {
+  if (InBody(in)) return HowToRow(in, in.context.how_to_number, ++in.context.how_to_line);
+  return in.lines.At(++in.current_line);
+}
+
+// The walk of the main program has reached the last entry of the line store, or
+// gone past it.
+inline bool AtEndOfStore(const Interpreter& in) {
+  return in.current_line >= std::max(LineStore::kMinimumEntries, in.lines.LastEntry());
+}
+inline bool PastEndOfStore(const Interpreter& in) {
+  return in.current_line > std::max(LineStore::kMinimumEntries, in.lines.LastEntry());
+}
+
+}  // namespace interp
