@@ -91,7 +91,7 @@ def main():
                 why = skipped.get((p["id"], who))
                 cell = "skipped: " + why.replace("|", "/") if why else "-"
                 m_row.append(cell)
-                i_row.append(cell if why else "-")
+                i_row.append("skipped" if why else "-")
                 continue
             m_row.append(f"{fmt_time(x['median'])} ± {fmt_time(x['stddev'])}")
             if k == "w6":
