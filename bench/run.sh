@@ -93,6 +93,7 @@ qm_expected() {   # kind N R L
   local key="$1 $2 $3 $4" hit
   hit="$(awk -F'\t' -v k="$key" '$1 == k { print $2; exit }' "$CACHE")"
   if [ -z "$hit" ]; then
+    echo "-- expected answer for $key (once; kept in $CACHE)" >&2
     hit="$("$PY" "$HERE/expected.py" "$@")" || return 1
     printf '%s\t%s\n' "$key" "$hit" >> "$CACHE"
   fi

@@ -19,7 +19,7 @@ void MarkStackBase(StackGuard& guard);
 // True when the stack below the caller is close to its end.
 inline bool StackLow(const StackGuard& guard) {
   auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  return guard.base != 0 && guard.base - here > guard.usable;
+  return guard.base > here && guard.base - here > guard.usable;
 }
 
 }  // namespace platform

@@ -188,8 +188,8 @@ def run_case(case, qmark, keep):
         if result.timed_out:
             result.problems.append(("timed out", f"still running after {CASE_TIMEOUT_S} s; process group killed"))
         compare(case, result, work)
-    except OSError as e:
-        result.problems.append(("could not run", str(e)))
+    except (OSError, ValueError) as e:
+        result.problems.append(("could not run or check the case", str(e)))
     finally:
         if keep and result.problems:
             result.notes.append(f"kept {scratch}")
@@ -208,7 +208,7 @@ def compare(case, result, work):
     if not result.timed_out:
         want = expected_status(case)
         if result.status != want:
-            result.problems.append(("exit status differs", f"expected {want}, got {result.status}"))
+            result.problems.append(("exit status differs", f"expected {want}, got {status_text(result)}"))
 
     err = case.side(".err")
     if err.exists() and err.read_bytes() != result.stderr:
@@ -261,6 +261,17 @@ def indent(text, prefix="    "):
     return "".join(prefix + line + "\n" for line in text.rstrip("\n").split("\n"))
 
 
+def status_text(result):
+    if result.timed_out:
+        return "timed out"
+    if result.status is not None and result.status < 0:
+        try:
+            return f"killed by {signal.Signals(-result.status).name}"
+        except ValueError:
+            return f"killed by signal {-result.status}"
+    return str(result.status)
+
+
 def report(result):
     lines = []
     case = result.case
@@ -271,7 +282,7 @@ def report(result):
     head = "KNOWN" if case.known else "FAIL"
     lines.append(f"{head} {case.name}")
     lines.append(f"  command: {result.command}")
-    lines.append(f"  status: {'timed out' if result.timed_out else result.status}")
+    lines.append(f"  status: {status_text(result)}")
     if case.known:
         lines.append("  " + ", ".join(title for title, _ in result.problems))
         return lines
@@ -288,13 +299,20 @@ def report(result):
     return lines
 
 
+def usable_cpus():
+    try:
+        return len(os.sched_getaffinity(0)) or 1
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
 def main():
     parser = argparse.ArgumentParser(description="Run the golden program cases.")
     parser.add_argument("--qmark", required=True, help="the qmark binary to run")
     parser.add_argument("--filter", default="", help="run only cases whose name contains this text")
     parser.add_argument("--update", action="store_true",
                         help="write .out/.screen/.status (and an existing .err) from the actual results")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="cases run at once")
+    parser.add_argument("--jobs", type=int, default=usable_cpus(), help="cases run at once")
     parser.add_argument("--keep", action="store_true", help="keep the working directories of failing cases")
     parser.add_argument("dir", help="the folder of cases")
     args = parser.parse_args()

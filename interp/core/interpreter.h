@@ -9,6 +9,7 @@
 #include "interp/core/scratch.h"
 #include "interp/diag/error_reporter.h"
 #include "interp/expr/array_stack.h"
+#include "interp/expr/plans.h"
 #include "interp/expr/variable_store.h"
 #include "interp/media/display.h"
 #include "platform/dos.h"
@@ -43,6 +44,7 @@ struct Interpreter {
   platform::dos::File data_file;
   std::string data_file_name;
 
+  ExpressionPlans plans;
   ScratchPool scratch;
 };
 

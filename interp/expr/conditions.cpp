@@ -1,6 +1,6 @@
 // Conditions split at " OR ", then " AND " (" BUT " reads as " AND "), then at
 // the first comparison character; texts or numbers are compared by what the
-// operands look like.
+// operands look like. The splitting is done once per text.
 #include "interp/expr/conditions.h"
 
 #include <algorithm>
@@ -9,47 +9,69 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
-#include "interp/expr/numeric_expression.h"
-#include "interp/expr/string_expression.h"
+#include "interp/expr/evaluators.h"
 
 namespace interp {
 namespace {
 
+using Op = ConditionPlan::Op;
+using Kind = ConditionPlan::Kind;
+
 // The first occurrence of `word` (" OR ", given in upper case) without regard to case.
 std::size_t FindWord(std::string_view c, std::string_view word) {
   for (std::size_t p = 0; p + word.size() <= c.size(); ++p) {
-    if (common::StartsWithUpper(c.substr(p), word)) return p;
+    if (c[p] == ' ' && common::StartsWithUpper(c.substr(p), word)) return p;
   }
   return std::string_view::npos;
 }
 
-enum class Op { None, Equal, Less, Greater, LessEqual, GreaterEqual, Rough };
-
-struct Comparison {
-  std::string_view left, right;
-  Op op = Op::None;
-};
-
-Comparison SplitComparison(std::string_view c) {
-  std::size_t p = c.find_first_of("=<>~");
-  if (p == std::string_view::npos) return {c, {}, Op::None};
+Op OperatorAt(std::string_view c, std::size_t p, std::size_t& width) {
   char a = c[p];
   char b = p + 1 < c.size() ? c[p + 1] : '\0';
-  Op op;
-  std::size_t width = 2;
-  if (a == '=' && b == '>') {
-    op = Op::GreaterEqual;
-  } else if (a == '=' && b == '<') {
-    op = Op::LessEqual;
-  } else if (a == '<' && b == '=') {
-    op = Op::LessEqual;
-  } else if (a == '>' && b == '=') {
-    op = Op::GreaterEqual;
-  } else {
-    width = 1;
-    op = a == '=' ? Op::Equal : a == '<' ? Op::Less : a == '>' ? Op::Greater : Op::Rough;
+  width = 2;
+  if ((a == '=' && b == '>') || (a == '>' && b == '=')) return Op::GreaterEqual;
+  if ((a == '=' && b == '<') || (a == '<' && b == '=')) return Op::LessEqual;
+  width = 1;
+  return a == '=' ? Op::Equal : a == '<' ? Op::Less : a == '>' ? Op::Greater : Op::Rough;
+}
+
+ConditionPlan Split(Interpreter& in, std::string_view c, Kind kind, std::size_t at, std::size_t word) {
+  ConditionPlan plan;
+  plan.kind = kind;
+  plan.left_part = ConditionPlanFor(in, c.substr(0, at + 1));
+  plan.right_part = ConditionPlanFor(in, c.substr(at + word));
+  return plan;
+}
+
+ConditionPlan CompileCondition(Interpreter& in, std::string_view c) {
+  GuardStack(in);
+  if (std::size_t p = FindWord(c, " OR "); p != std::string_view::npos) {
+    return Split(in, c, Kind::Or, p, 4);
   }
-  return {c.substr(0, p), c.substr(p + width), op};
+  std::size_t at = std::min(FindWord(c, " AND "), FindWord(c, " BUT "));
+  if (at != std::string_view::npos) return Split(in, c, Kind::And, at, 5);
+  ConditionPlan plan;
+  std::string_view left = c, right;
+  std::size_t p = c.find_first_of("=<>~");
+  if (p != std::string_view::npos) {
+    std::size_t width;
+    plan.op = OperatorAt(c, p, width);
+    left = c.substr(0, p);
+    right = c.substr(p + width);
+  }
+  if (left.find_first_of("\"$") != std::string_view::npos ||
+      right.find_first_of("\"$") != std::string_view::npos) {
+    plan.kind = Kind::CompareTexts;
+    plan.left = std::string(left);
+    plan.right = std::string(right);
+    plan.left_text = StringExpressionPlan(in, left);
+    plan.right_text = StringExpressionPlan(in, right);
+  } else {
+    plan.kind = Kind::CompareNumbers;
+    plan.left_number = NumericExpressionPlan(in, left);
+    plan.right_number = NumericExpressionPlan(in, right);
+  }
+  return plan;
 }
 
 template <typename T>
@@ -64,46 +86,60 @@ bool Holds(Op op, const T& l, const T& r) {
   }
 }
 
-bool CompareTexts(Interpreter& in, const Comparison& k) {
-  std::string l = EvaluateStringExpression(in, k.left);
-  std::string r = EvaluateStringExpression(in, k.right);
-  if (k.op == Op::None) return !l.empty();
-  if (k.op == Op::Rough) return RoughlyEqualTexts(l, r) == 1;
+bool CompareTexts(Interpreter& in, const ConditionPlan& plan) {
+  Scratch l(in.scratch);
+  Scratch r(in.scratch);
+  RunString(in, *plan.left_text, plan.left, *l);
+  RunString(in, *plan.right_text, plan.right, *r);
+  if (plan.op == Op::None) return !l->empty();
+  if (plan.op == Op::Rough) return RoughlyEqualTexts(*l, *r) == 1;
   // Byte order by character code: compare as unsigned bytes.
   auto as_bytes = [](const std::string& s) {
     return std::basic_string_view<unsigned char>(reinterpret_cast<const unsigned char*>(s.data()), s.size());
   };
-  return Holds(k.op, as_bytes(l), as_bytes(r));
+  return Holds(plan.op, as_bytes(*l), as_bytes(*r));
 }
 
-bool CompareNumbers(Interpreter& in, const Comparison& k) {
-  float l = EvaluateNumericExpression(in, k.left);
-  float r = EvaluateNumericExpression(in, k.right);
-  if (k.op == Op::None) return l != 0;
-  if (k.op == Op::Rough) return RoughlyEqualNumbers(l, r) == 1;
-  return Holds(k.op, l, r);
+bool CompareNumbers(Interpreter& in, const ConditionPlan& plan) {
+  float l = RunNumeric(in, *plan.left_number);
+  float r = RunNumeric(in, *plan.right_number);
+  if (plan.op == Op::None) return l != 0;
+  if (plan.op == Op::Rough) return RoughlyEqualNumbers(l, r) == 1;
+  return Holds(plan.op, l, r);
 }
 
 }  // namespace
 
-float EvaluateCondition(Interpreter& in, std::string_view c) {
+std::shared_ptr<ConditionPlan> ConditionPlanFor(Interpreter& in, std::string_view condition) {
+  return SharedPlanFor(in.plans, in.plans.conditions, condition,
+                       [&in](std::string_view c) { return CompileCondition(in, c); });
+}
+
+float RunCondition(Interpreter& in, const ConditionPlan& plan) {
   GuardStack(in);
-  if (std::size_t p = FindWord(c, " OR "); p != std::string_view::npos) {
-    int right = int(EvaluateCondition(in, c.substr(p + 4)));
-    int left = int(EvaluateCondition(in, c.substr(0, p + 1)));
-    return float(left | right);
+  switch (plan.kind) {
+    case Kind::Or: {
+      // Both sides always run, the right one first.
+      int right = int(RunCondition(in, *plan.right_part));
+      int left = int(RunCondition(in, *plan.left_part));
+      return float(left | right);
+    }
+    case Kind::And: {
+      int right = int(RunCondition(in, *plan.right_part));
+      int left = int(RunCondition(in, *plan.left_part));
+      return float(left & right);
+    }
+    case Kind::CompareTexts: return CompareTexts(in, plan) ? 1.0f : 0.0f;
+    case Kind::CompareNumbers: return CompareNumbers(in, plan) ? 1.0f : 0.0f;
   }
-  std::size_t and_at = FindWord(c, " AND ");
-  std::size_t but_at = FindWord(c, " BUT ");
-  if (std::size_t p = std::min(and_at, but_at); p != std::string_view::npos) {
-    int right = int(EvaluateCondition(in, c.substr(p + 5)));
-    int left = int(EvaluateCondition(in, c.substr(0, p + 1)));
-    return float(left & right);
-  }
-  Comparison k = SplitComparison(c);
-  bool text = k.left.find_first_of("\"$") != std::string_view::npos ||
-              k.right.find_first_of("\"$") != std::string_view::npos;
-  return (text ? CompareTexts(in, k) : CompareNumbers(in, k)) ? 1.0f : 0.0f;
+  return 0;
+}
+
+float EvaluateCondition(Interpreter& in, std::string_view c) {
+  std::shared_ptr<ConditionPlan> hold;
+  ConditionPlan* plan = PlanFor(in.plans, in.plans.conditions, c, hold,
+                                [&in](std::string_view t) { return CompileCondition(in, t); });
+  return RunCondition(in, *plan);
 }
 
 float RoughlyEqualNumbers(float a, float b) {

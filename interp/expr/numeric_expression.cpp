@@ -1,81 +1,25 @@
 // The numeric scanner: one pass, left to right, one accumulator. Operands are
 // texts: digits typed in the expression, or a name's value written as a number
-// (7 significant digits). A name's value is kept as that rounded value until a
-// character is appended to it, which then needs the text itself.
+// (7 significant digits). The pass over the text is made once per text into a
+// plan of steps; running the plan does the arithmetic with the values of the moment.
 #include "interp/expr/numeric_expression.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
-#include "interp/expr/conditions.h"
-#include "interp/expr/numeric_scan.h"
+#include "interp/expr/evaluators.h"
 
 namespace interp {
 namespace {
 
 constexpr int kErrorDivideByZero = 19;
+using Code = NumericPlan::Code;
 
-struct Operand {
-  std::string* text;
-  bool holds_value = false;  // the text would be NumberText(value)
-  float value = 0;
-
-  void Clear() {
-    text->clear();
-    holds_value = false;
-  }
-  void SetValue(float v) {
-    text->clear();
-    holds_value = true;
-    value = common::RoundToSevenDigits(v);
-  }
-  void Append(char c) {
-    if (holds_value) {
-      common::AppendNumberText(*text, value, true);
-      holds_value = false;
-    }
-    *text += c;
-  }
-  float Read() const { return holds_value ? value : common::ReadLeadingNumber(*text); }
-};
-
-struct Scanner {
-  Interpreter& in;
-  Operand operand;
-  float accumulator = 0;
-  char pending = '+';
-  bool after_operand = false;
-  bool paren_open = false;
-  float saved_accumulator = 0;
-  char saved_pending = '+';
-};
-
-// The one place where arithmetic happens.
-void ApplyPendingOperator(Scanner& s, char new_operator) {
-  float v = s.operand.Read();
-  s.operand.Clear();
-  double a = s.accumulator;
-  switch (s.pending) {
-    case '+': s.accumulator = common::StoreFloat(a + v); break;
-    case '-':
-    case kSubtractionMark: s.accumulator = common::StoreFloat(a - v); break;
-    case '*': s.accumulator = common::StoreFloat(a * v); break;
-    case '/':
-    case '%':
-      if (v == 0) {
-        ReportError(s.in, kErrorDivideByZero, s.in.current_line);
-        return;  // accumulator and pending operator stay
-      }
-      s.accumulator = common::StoreFloat(s.pending == '/' ? a / v : std::fmod(a, double(v)));
-      break;
-    case '^': s.accumulator = common::StoreFloat(std::pow(a, double(v))); break;
-    default: break;
-  }
-  s.pending = new_operator;
-}
+// ---- Reading the text into a plan.
 
 bool IsNameEnd(char c) {
   switch (c) {
@@ -97,11 +41,26 @@ std::size_t PastBalancing(std::string_view u, std::size_t open) {
   return std::string_view::npos;
 }
 
+struct ScanReader {
+  std::string_view u;       // the upper-cased text with its "==" terminator
+  std::string_view whole;   // the text itself, trimmed
+  std::size_t first_paren;  // where the text's first "(" is
+  bool after_operand = false;
+  bool paren_open = false;
+  bool operand_empty = true;
+};
+
+// A name that would hand the whole expression back to this scanner unchanged.
+bool RepeatsItself(const ScanReader& r, std::string_view name) {
+  return name.size() >= r.whole.size() && common::Trim(name) == r.whole && TermRescansItself(name);
+}
+
 // Reads the name that starts at `start`; returns the position scanning goes on at,
 // or npos when the text ends before a join's ")" (the expression is then done).
-// A name that would hand the whole expression back to this scanner unchanged is
-// read in turn instead: without the join, cut before any bracket.
-std::size_t ReadName(Scanner& s, std::string_view u, std::size_t start, std::string& name) {
+// A name that would repeat itself is read in turn instead: without the join, cut
+// before any bracket.
+std::size_t ReadName(const ScanReader& r, std::size_t start, std::string& name) {
+  std::string_view u = r.u;
   std::size_t end = start;
   while (end < u.size() && !IsNameEnd(u[end])) ++end;
   std::size_t paren = u.substr(start, end - start).find('(');
@@ -115,22 +74,20 @@ std::size_t ReadName(Scanner& s, std::string_view u, std::size_t start, std::str
     name.pop_back();
     next = end - 1;
   }
-  std::string_view whole = common::Trim(u.substr(0, u.size() - 2));
-  bool join = next + 1 < u.size() && u[next + 1] == '(' && u.find('(') != 2;
-  if (join) {
+  // One character, then a parenthesised group: the group joins the name.
+  if (next + 1 < u.size() && u[next + 1] == '(' && r.first_paren != 2) {
     std::size_t close = u.find(')', next + 1);
     if (close == std::string_view::npos) return std::string_view::npos;
     std::string joined = name;
     for (std::size_t k = next; k <= close; ++k) {
-      char c = u[k];
-      joined += (c == '-' && s.after_operand) ? kSubtractionMark : c;
+      joined += (u[k] == '-' && r.after_operand) ? kSubtractionMark : u[k];
     }
-    if (!(common::Trim(joined) == whole && TermRescansItself(joined))) {
+    if (!RepeatsItself(r, joined)) {
       name = std::move(joined);
       return close + 1;
     }
   }
-  if (common::Trim(name) == whole && TermRescansItself(name)) {
+  if (RepeatsItself(r, name)) {
     std::size_t cut = name.find_first_of("[]");
     if (cut != std::string::npos) {
       name.resize(cut);
@@ -140,62 +97,70 @@ std::size_t ReadName(Scanner& s, std::string_view u, std::size_t start, std::str
   return next;
 }
 
-float Scan(Interpreter& in, std::string_view u) {
-  Scratch operand_text(in.scratch);
-  Scratch name(in.scratch);
-  Scanner s{in, Operand{&*operand_text}};
+void Emit(NumericPlan& plan, Code code, char c = 0) { plan.ops.push_back({code, c, {}, 0, {}}); }
+
+void EmitAppend(ScanReader& r, NumericPlan& plan, char c) {
+  // Characters typed into an empty operand are its whole text: read it once.
+  if (r.operand_empty) {
+    plan.ops.push_back({Code::Digits, 0, std::string(1, c), 0, {}});
+  } else if (plan.ops.back().code == Code::Digits) {
+    plan.ops.back().text += c;
+  } else {
+    Emit(plan, Code::Append, c);
+  }
+  r.operand_empty = false;
+}
+
+void CompileScan(Interpreter& in, std::string_view u, NumericPlan& plan) {
+  ScanReader r{u, common::Trim(u.substr(0, u.size() - 2)), u.find('(')};
+  std::string name;
   std::size_t i = 0;
   // The last character (the terminator's second "=") is never examined.
   while (i + 1 < u.size()) {
     char c = u[i++];
-    if (c == '-' && s.after_operand) c = kSubtractionMark;
+    if (c == '-' && r.after_operand) c = kSubtractionMark;
     switch (c) {
       case '(':
-        if (s.paren_open) break;
-        s.operand.Clear();
-        s.after_operand = false;
-        s.saved_accumulator = s.accumulator;
-        s.saved_pending = s.pending;
-        s.accumulator = 0;
-        s.pending = '+';
-        s.paren_open = true;
+        if (r.paren_open) break;
+        Emit(plan, Code::Open);
+        r.after_operand = false;
+        r.paren_open = true;
+        r.operand_empty = true;
         break;
       case ')':
-        if (!s.paren_open) break;
-        ApplyPendingOperator(s, s.pending);
-        s.pending = s.saved_pending;
-        s.operand.SetValue(s.accumulator);
-        s.accumulator = s.saved_accumulator;
-        ApplyPendingOperator(s, ')');
-        s.paren_open = false;
+        if (!r.paren_open) break;
+        Emit(plan, Code::Close);
+        r.paren_open = false;
+        r.operand_empty = true;
         break;
       case '=':
       case '\r':
-        if (s.paren_open) break;
-        ApplyPendingOperator(s, '=');
-        return s.accumulator;
+        if (r.paren_open) break;
+        Emit(plan, Code::End);
+        return;
       case '+': case '*': case '/': case '^': case '%': case kSubtractionMark:
-        ApplyPendingOperator(s, c);
-        s.after_operand = false;
+        Emit(plan, Code::Apply, c);
+        r.after_operand = false;
+        r.operand_empty = true;
         break;
       case '-': case '.': case '0': case '1': case '2': case '3': case '4': case '5': case '6':
       case '7': case '8': case '9':
-        s.operand.Append(c);
-        s.after_operand = true;
+        EmitAppend(r, plan, c);
+        r.after_operand = true;
         break;
       default:
         if ((c >= 'A' && c <= 'Z') || c == '&') {
-          std::size_t next = ReadName(s, u, i - 1, *name);
-          float value = EvaluateNumericTerm(in, *name);
-          if (next == std::string_view::npos) return s.accumulator;
-          s.operand.SetValue(value);
-          s.after_operand = true;
+          std::size_t next = ReadName(r, i - 1, name);
+          plan.ops.push_back({next == std::string_view::npos ? Code::TermThenStop : Code::Term, 0,
+                              {}, 0, NumericTermPlan(in, name)});
+          if (next == std::string_view::npos) return;
+          r.after_operand = true;
+          r.operand_empty = false;
           i = next;
         }
         break;
     }
   }
-  return s.accumulator;
 }
 
 bool HasConditionMark(std::string_view e) {
@@ -234,16 +199,162 @@ bool IsCanonicalExponentNumber(std::string_view e) {
   return common::NumberTextWithDigits(d, 15) == e;
 }
 
+NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
+  GuardStack(in);
+  NumericPlan plan;
+  if (IsPlainLiteral(e) || IsCanonicalExponentNumber(e)) {
+    plan.kind = NumericPlan::Kind::Literal;
+    plan.literal = common::ReadLeadingNumber(e);
+  } else if (HasConditionMark(e)) {
+    plan.kind = NumericPlan::Kind::Condition;
+    plan.condition = ConditionPlanFor(in, e);
+  } else {
+    std::string u = common::UpperCase(e) + "==";
+    CompileScan(in, u, plan);
+    for (NumericPlan::Op& op : plan.ops) {
+      if (op.code == Code::Digits) op.number = common::ReadLeadingNumber(op.text);
+    }
+  }
+  return plan;
+}
+
+// ---- Running a plan.
+
+// The operand: typed characters, or a name's value (kept as the number its text
+// would read as, until a character is appended to it).
+class Operand {
+ public:
+  void Clear() {
+    kind_ = Kind::Empty;
+    text_.clear();
+  }
+  void SetValue(float v) {
+    kind_ = Kind::Value;
+    value_ = common::RoundToSevenDigits(v);
+  }
+  void SetDigits(const std::string& text, float number) {
+    kind_ = Kind::Digits;
+    digits_ = &text;
+    value_ = number;
+  }
+  void Append(char c) {
+    if (kind_ == Kind::Value) common::AppendNumberText(text_, value_, true);
+    if (kind_ == Kind::Digits) text_ = *digits_;
+    kind_ = Kind::Text;
+    text_ += c;
+  }
+  float Read() const {
+    switch (kind_) {
+      case Kind::Empty: return 0;
+      case Kind::Text: return common::ReadLeadingNumber(text_);
+      default: return value_;
+    }
+  }
+
+ private:
+  enum class Kind : uint8_t { Empty, Value, Digits, Text };
+  Kind kind_ = Kind::Empty;
+  float value_ = 0;
+  const std::string* digits_ = nullptr;
+  std::string text_;
+};
+
+struct Scan {
+  Interpreter& in;
+  Operand operand;
+  float accumulator = 0;
+  char pending = '+';
+};
+
+// The one place where arithmetic happens.
+void ApplyPendingOperator(Scan& s, char new_operator) {
+  float v = s.operand.Read();
+  s.operand.Clear();
+  double a = s.accumulator;
+  switch (s.pending) {
+    case '+': s.accumulator = common::StoreFloat(a + v); break;
+    case '-':
+    case kSubtractionMark: s.accumulator = common::StoreFloat(a - v); break;
+    case '*': s.accumulator = common::StoreFloat(a * v); break;
+    case '/':
+    case '%':
+      if (v == 0) {
+        ReportError(s.in, kErrorDivideByZero, s.in.current_line);
+        return;  // accumulator and pending operator stay
+      }
+      s.accumulator = common::StoreFloat(s.pending == '/' ? a / v : std::fmod(a, double(v)));
+      break;
+    case '^': s.accumulator = common::StoreFloat(std::pow(a, double(v))); break;
+    default: break;
+  }
+  s.pending = new_operator;
+}
+
+float RunScan(Interpreter& in, const NumericPlan& plan) {
+  Scan s{in, {}};
+  float saved_accumulator = 0;
+  char saved_pending = '+';
+  for (const NumericPlan::Op& op : plan.ops) {
+    switch (op.code) {
+      case Code::Open:
+        s.operand.Clear();
+        saved_accumulator = s.accumulator;
+        saved_pending = s.pending;
+        s.accumulator = 0;
+        s.pending = '+';
+        break;
+      case Code::Close:
+        ApplyPendingOperator(s, s.pending);
+        s.pending = saved_pending;
+        s.operand.SetValue(s.accumulator);
+        s.accumulator = saved_accumulator;
+        ApplyPendingOperator(s, ')');
+        break;
+      case Code::End:
+        ApplyPendingOperator(s, '=');
+        return s.accumulator;
+      case Code::Apply:
+        ApplyPendingOperator(s, op.c);
+        break;
+      case Code::Append:
+        s.operand.Append(op.c);
+        break;
+      case Code::Digits:
+        s.operand.SetDigits(op.text, op.number);
+        break;
+      case Code::Term:
+        s.operand.SetValue(RunTerm(in, *op.term));
+        break;
+      case Code::TermThenStop:
+        RunTerm(in, *op.term);
+        return s.accumulator;
+    }
+  }
+  return s.accumulator;
+}
+
 }  // namespace
 
-float EvaluateNumericExpression(Interpreter& in, std::string_view e) {
+std::shared_ptr<NumericPlan> NumericExpressionPlan(Interpreter& in, std::string_view expression) {
+  return SharedPlanFor(in.plans, in.plans.numeric, expression,
+                       [&in](std::string_view e) { return CompileNumeric(in, e); });
+}
+
+float RunNumeric(Interpreter& in, const NumericPlan& plan) {
+  switch (plan.kind) {
+    case NumericPlan::Kind::Literal: return plan.literal;
+    case NumericPlan::Kind::Condition: return RunCondition(in, *plan.condition);
+    case NumericPlan::Kind::Scan: break;
+  }
   GuardStack(in);
-  if (IsPlainLiteral(e) || IsCanonicalExponentNumber(e)) return common::ReadLeadingNumber(e);
-  if (HasConditionMark(e)) return EvaluateCondition(in, e);
-  Scratch u(in.scratch);
-  common::UpperCaseInto(e, *u);
-  *u += "==";
-  return Scan(in, *u);
+  return RunScan(in, plan);
+}
+
+float EvaluateNumericExpression(Interpreter& in, std::string_view e) {
+  std::shared_ptr<NumericPlan> hold;
+  NumericPlan* plan = PlanFor(in.plans, in.plans.numeric, e, hold,
+                              [&in](std::string_view t) { return CompileNumeric(in, t); });
+  return RunNumeric(in, *plan);
 }
 
 }  // namespace interp

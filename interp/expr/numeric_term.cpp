@@ -1,13 +1,13 @@
-// Numeric terms: functions, array elements, named values and variables. The
-// scanner passes terms in upper case.
+// Numeric terms: functions, array elements, named values and variables. Which rule
+// a term falls under is decided once per text; the scanner passes terms in upper case.
 #include <cmath>
 #include <string>
 
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
-#include "interp/expr/numeric_scan.h"
 #include "interp/expr/string_expression.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -47,6 +47,104 @@ MouseReading ReadMouseCells(Interpreter& in) {
 
 namespace {
 
+using Kind = TermPlan::Kind;
+
+enum Named : int {
+  kTimer, kUp, kDown, kLeft, kRight, kEsc, kRow, kCol, kRandom, kKey, kMouseCol, kMouseRow,
+  kMouseX, kMouseY, kMouseLeft, kMouseRight, kHockey, kEof,
+};
+
+struct NamedValue {
+  std::string_view name;
+  Named id;
+};
+
+constexpr NamedValue kNamedValues[] = {
+    {"TIMER", kTimer},       {"UP", kUp},         {"DOWN", kDown},
+    {"LEFT", kLeft},         {"RIGHT", kRight},   {"ESC", kEsc},
+    {"ROW", kRow},           {"COL", kCol},       {"RANDOM", kRandom},
+    {"KEY", kKey},           {"MOUSECOL", kMouseCol}, {"MOUSEROW", kMouseRow},
+    {"MOUSEX", kMouseX},     {"MOUSEY", kMouseY}, {"MOUSELEFT", kMouseLeft},
+    {"MOUSERIGHT", kMouseRight}, {"HOCKEY", kHockey}, {"EOF", kEof},
+};
+
+struct FunctionForm {
+  std::string_view prefix;
+  Kind kind;
+};
+
+constexpr FunctionForm kFunctions[] = {
+    {"RANDOM(", Kind::Random}, {"STRLEN(", Kind::Strlen}, {"SIN(", Kind::Sin},
+    {"COS(", Kind::Cos},       {"EXIST(", Kind::Exist},   {"TOTAL(", Kind::Total},
+    {"HOTLEFT(", Kind::HotLeft}, {"ABS(", Kind::Abs},
+};
+
+// The text between an argument's "(" and the term's last character.
+std::string InnerArgument(std::string_view t, std::size_t prefix_length) {
+  std::string_view rest = t.substr(prefix_length);
+  if (!rest.empty()) rest.remove_suffix(1);
+  return std::string(rest);
+}
+
+// The text each function works on, as its rule reads it.
+std::string FunctionText(Kind kind, std::string_view t, std::size_t prefix_length) {
+  switch (kind) {
+    case Kind::Strlen:
+    case Kind::Total: return InnerArgument(t, prefix_length);
+    case Kind::Exist: return std::string(common::Trim(InnerArgument(t, prefix_length)));
+    case Kind::Sin:
+    case Kind::Cos: return std::string(t.substr(prefix_length - 1));  // with its parentheses
+    default: return std::string(t.substr(prefix_length));  // the ")" is skipped by the scanner
+  }
+}
+
+TermPlan CompileTerm(Interpreter& in, std::string_view term) {
+  GuardStack(in);
+  TermPlan plan;
+  std::string_view t = common::Trim(term);
+  if (t.size() >= 2 && t.substr(t.size() - 2) == "==") t.remove_suffix(2);
+  if (t.empty()) return plan;
+  plan.text = std::string(t);
+  if (TermRescansItself(t)) {
+    plan.kind = Kind::Rescan;
+    plan.expression = NumericExpressionPlan(in, t);
+    return plan;
+  }
+  if (t[0] == '&') {
+    plan.kind = Kind::NumericSlot;
+    plan.text = std::string(t.substr(1));
+    return plan;
+  }
+  for (const FunctionForm& f : kFunctions) {
+    if (common::StartsWithUpper(t, f.prefix)) {
+      plan.kind = f.kind;
+      plan.text = FunctionText(f.kind, t, f.prefix.size());
+      return plan;
+    }
+  }
+  if (t.find('(') != std::string_view::npos) {
+    plan.kind = Kind::Array;
+    plan.array = ArrayReferencePlan(in, t);
+    return plan;
+  }
+  for (const NamedValue& v : kNamedValues) {
+    if (t == v.name) {
+      plan.kind = Kind::Named;
+      plan.named = v.id;
+      return plan;
+    }
+  }
+  if (t.back() == '$') {
+    plan.kind = Kind::StringValue;
+    plan.string_term = StringTermPlanFor(in, t);
+    return plan;
+  }
+  plan.kind = Kind::Variable;
+  plan.provisional = common::ReadLeadingNumber(t);
+  plan.text = common::UpperCase(t);
+  return plan;
+}
+
 float RandomUpTo(Interpreter& in, float n) {
   double r = std::floor(platform::random::Next(in.machine) * double(n));
   if (n > 0 && r >= double(n)) r = std::floor(double(n)) - 1;
@@ -56,7 +154,7 @@ float RandomUpTo(Interpreter& in, float n) {
 float HotLeft(Interpreter& in, float number) {
   int n = common::RoundToInt(number);
   if (n < 1 || n > 20) return 0;
-  const HotSpotTable::Spot& spot = in.hot_spots.spots[n];
+  const HotSpotTable::Spot& spot = in.hot_spots.spots[std::size_t(n)];
   if (spot.top == 0 && spot.bottom == 0 && spot.left == 0 && spot.right == 0) return 0;
   int row, column, left;
   if (in.display.vga_mode) {
@@ -75,52 +173,26 @@ float HotLeft(Interpreter& in, float number) {
              : 0.0f;
 }
 
-// The text between an argument's "(" and the term's last character.
-std::string_view InnerArgument(std::string_view t, std::size_t prefix_length) {
-  std::string_view rest = t.substr(prefix_length);
-  if (!rest.empty()) rest.remove_suffix(1);
-  return rest;
-}
-
+// The sum of elements 1 to the row length of the first array of the name, each read
+// as name(k) reads it (from the last array of the name).
 float ArrayTotal(Interpreter& in, std::string_view name) {
-  int record = FindFirstArray(in, name);
-  if (record == 0) return 0;
-  int rows = in.variables.arrays.records[record].row_length;
-  std::string reference;
+  int first = FindFirstArray(in, name);
+  if (first == 0) return 0;
+  const ArrayTable& t = in.variables.arrays;
+  int rows = t.records[std::size_t(first)].row_length;
+  int32_t base = t.records[std::size_t(FindArray(in, name))].base;
   float sum = 0;
   for (int k = 1; k <= rows; ++k) {
-    reference.assign(name);
-    reference += '(';
-    reference += std::to_string(k);
-    reference += ')';
-    sum = common::StoreFloat(double(sum) + ReadArrayElement(in, reference));
+    float v = 0;
+    if (auto element = ReadArrayFloat(in, int64_t(base) + 4 * int64_t(k))) {
+      v = *element;
+    } else {
+      constexpr int kErrorIllegalFunctionCall = 9;
+      ReportError(in, kErrorIllegalFunctionCall, in.current_line);
+    }
+    sum = common::StoreFloat(double(sum) + v);
   }
   return sum;
-}
-
-bool Function(Interpreter& in, std::string_view t, float& result) {
-  using common::StartsWithUpper;
-  if (StartsWithUpper(t, "RANDOM(")) {
-    result = RandomUpTo(in, EvaluateNumericExpression(in, t.substr(7)));
-  } else if (StartsWithUpper(t, "STRLEN(")) {
-    result = float(EvaluateStringExpression(in, InnerArgument(t, 7)).size());
-  } else if (StartsWithUpper(t, "SIN(")) {
-    result = common::StoreFloat(std::sin(double(EvaluateNumericExpression(in, t.substr(3)))));
-  } else if (StartsWithUpper(t, "COS(")) {
-    result = common::StoreFloat(std::cos(double(EvaluateNumericExpression(in, t.substr(3)))));
-  } else if (StartsWithUpper(t, "EXIST(")) {
-    std::string name = EvaluateStringExpression(in, common::Trim(InnerArgument(t, 6)));
-    result = platform::dos::AnyFileMatches(name) ? 1.0f : 0.0f;
-  } else if (StartsWithUpper(t, "TOTAL(")) {
-    result = ArrayTotal(in, InnerArgument(t, 6));
-  } else if (StartsWithUpper(t, "HOTLEFT(")) {
-    result = HotLeft(in, EvaluateNumericExpression(in, t.substr(8)));
-  } else if (StartsWithUpper(t, "ABS(")) {
-    result = std::fabs(EvaluateNumericExpression(in, t.substr(4)));
-  } else {
-    return false;
-  }
-  return true;
 }
 
 float DataFileAtEnd(Interpreter& in) {
@@ -129,69 +201,84 @@ float DataFileAtEnd(Interpreter& in) {
   return in.data_file.AtEnd() ? 1.0f : 0.0f;
 }
 
-bool NamedValue(Interpreter& in, std::string_view t, float& result) {
+float NamedValueOf(Interpreter& in, int id) {
   platform::Machine& m = in.machine;
-  if (t == "TIMER") {
-    result = float(platform::clock::SecondsSinceMidnight(m));
-  } else if (t == "UP") {
-    result = 72;
-  } else if (t == "DOWN") {
-    result = 80;
-  } else if (t == "LEFT") {
-    result = 75;
-  } else if (t == "RIGHT") {
-    result = 77;
-  } else if (t == "ESC") {
-    result = 1;
-  } else if (t == "ROW") {
-    result = float(platform::video::Cursor(m).row + 1);
-  } else if (t == "COL") {
-    result = float(platform::video::Cursor(m).column + 1);
-  } else if (t == "RANDOM") {
-    result = RandomUpTo(in, 99);
-  } else if (t == "KEY") {
-    platform::keyboard::TakeKey(m);
-    result = float(platform::keyboard::ReadPort60(m));
-  } else if (t == "MOUSECOL") {
-    result = float(ReadMouseCells(in).column_or_x);
-  } else if (t == "MOUSEROW") {
-    result = float(ReadMouseCells(in).row_or_y);
-  } else if (t == "MOUSEX") {
-    result = float(ReadMousePixels(in).column_or_x / 2);
-  } else if (t == "MOUSEY") {
-    result = float(ReadMousePixels(in).row_or_y);
-  } else if (t == "MOUSELEFT") {
-    result = float(ReadMouseCells(in).left);
-  } else if (t == "MOUSERIGHT") {
-    result = float(ReadMouseCells(in).right);
-  } else if (t == "HOCKEY") {
-    result = -1;
-  } else if (t == "EOF") {
-    result = DataFileAtEnd(in);
-  } else {
-    return false;
+  switch (id) {
+    case kTimer: return float(platform::clock::SecondsSinceMidnight(m));
+    case kUp: return 72;
+    case kDown: return 80;
+    case kLeft: return 75;
+    case kRight: return 77;
+    case kEsc: return 1;
+    case kRow: return float(platform::video::Cursor(m).row + 1);
+    case kCol: return float(platform::video::Cursor(m).column + 1);
+    case kRandom: return RandomUpTo(in, 99);
+    case kKey:
+      platform::keyboard::TakeKey(m);
+      return float(platform::keyboard::ReadPort60(m));
+    case kMouseCol: return float(ReadMouseCells(in).column_or_x);
+    case kMouseRow: return float(ReadMouseCells(in).row_or_y);
+    case kMouseX: return float(ReadMousePixels(in).column_or_x / 2);
+    case kMouseY: return float(ReadMousePixels(in).row_or_y);
+    case kMouseLeft: return float(ReadMouseCells(in).left);
+    case kMouseRight: return float(ReadMouseCells(in).right);
+    case kHockey: return -1;
+    case kEof: return DataFileAtEnd(in);
+    default: return 0;
   }
-  return true;
+}
+
+float VariableValue(Interpreter& in, TermPlan& plan) {
+  const NumericVariableTable& t = in.variables.numeric;
+  if (plan.index == 0) {
+    // Variables are never removed, so a name found once keeps its place.
+    auto found = t.lookup.index.find(std::string_view(plan.text));
+    if (found == t.lookup.index.end()) return plan.provisional;
+    plan.index = found->second;
+  }
+  return t.values[std::size_t(plan.index)];
 }
 
 }  // namespace
 
+std::shared_ptr<TermPlan> NumericTermPlan(Interpreter& in, std::string_view term) {
+  return SharedPlanFor(in.plans, in.plans.terms, term,
+                       [&in](std::string_view t) { return CompileTerm(in, t); });
+}
+
+float RunTerm(Interpreter& in, TermPlan& plan) {
+  switch (plan.kind) {
+    case Kind::Zero: return 0;
+    case Kind::Variable: return VariableValue(in, plan);
+    case Kind::Rescan: return RunNumeric(in, *plan.expression);
+    case Kind::NumericSlot: return float(NumericSlotOffset(in, plan.text).value_or(0));
+    case Kind::Random: return RandomUpTo(in, EvaluateNumericExpression(in, plan.text));
+    case Kind::Strlen: return float(EvaluateStringExpression(in, plan.text).size());
+    case Kind::Sin:
+      return common::StoreFloat(std::sin(double(EvaluateNumericExpression(in, plan.text))));
+    case Kind::Cos:
+      return common::StoreFloat(std::cos(double(EvaluateNumericExpression(in, plan.text))));
+    case Kind::Exist:
+      return platform::dos::AnyFileMatches(EvaluateStringExpression(in, plan.text)) ? 1.0f : 0.0f;
+    case Kind::Total: return ArrayTotal(in, plan.text);
+    case Kind::HotLeft: return HotLeft(in, EvaluateNumericExpression(in, plan.text));
+    case Kind::Abs: return std::fabs(EvaluateNumericExpression(in, plan.text));
+    case Kind::Array: return ReadElement(in, *plan.array);
+    case Kind::Named: return NamedValueOf(in, plan.named);
+    case Kind::StringValue: {
+      Scratch value(in.scratch);
+      RunStringTerm(in, *plan.string_term, *value);
+      return common::ReadLeadingNumber(*value);
+    }
+  }
+  return 0;
+}
+
 float EvaluateNumericTerm(Interpreter& in, std::string_view t) {
-  t = common::Trim(t);
-  if (t.empty()) return 0;
-  if (t.size() >= 2 && t.substr(t.size() - 2) == "==") t.remove_suffix(2);
-  if (TermRescansItself(t)) return EvaluateNumericExpression(in, t);
-  if (t[0] == '&') return float(NumericSlotOffset(in, t.substr(1)).value_or(0));
-  float result = 0;
-  if (Function(in, t, result)) return result;
-  if (t.find('(') != std::string_view::npos) return ReadArrayElement(in, t);
-  if (NamedValue(in, t, result)) return result;
-  if (t.back() == '$') return common::ReadLeadingNumber(EvaluateStringTerm(in, t));
-  float provisional = common::ReadLeadingNumber(t);
-  Scratch upper(in.scratch);
-  common::UpperCaseInto(t, *upper);
-  if (auto v = FindNumericVariableUpper(in, *upper)) return *v;
-  return provisional;
+  std::shared_ptr<TermPlan> hold;
+  TermPlan* plan = PlanFor(in.plans, in.plans.terms, t, hold,
+                           [&in](std::string_view text) { return CompileTerm(in, text); });
+  return RunTerm(in, *plan);
 }
 
 }  // namespace interp

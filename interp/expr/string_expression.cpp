@@ -1,6 +1,7 @@
 // The string scanner: literals are copied, unquoted terms evaluated and joined.
 // Separators are single characters; "!" is a line end, "," ends the expression,
-// and "-" removes what follows from what came before.
+// and "-" removes what follows from what came before. The scan is made once per
+// text into a plan of pieces to join.
 #include "interp/expr/string_expression.h"
 
 #include <algorithm>
@@ -8,10 +9,19 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 
 namespace interp {
 namespace {
+
+using Code = StringPlan::Code;
+
+StringPlan::Op OpOf(Code code) {
+  StringPlan::Op op;
+  op.code = code;
+  return op;
+}
 
 // A term is a number or a text by one rule: with "(", a text when a "$" stands
 // before its first "("; without, a text when it holds a "$".
@@ -22,36 +32,37 @@ bool IsTextTerm(std::string_view term) {
   return dollar < paren;
 }
 
-void AppendTerm(Interpreter& in, std::string_view term, std::string& out, bool leading_space) {
+void EmitTerm(Interpreter& in, StringPlan& plan, std::string_view term, bool leading_space) {
+  StringPlan::Op op = OpOf(Code::Term);
   if (IsTextTerm(term)) {
-    AppendStringTerm(in, term, out);
-    return;
+    op.term = StringTermPlanFor(in, term);
+  } else {
+    op.code = Code::Number;
+    op.leading_space = leading_space;
+    op.number = NumericTermPlan(in, common::UpperCase(common::Trim(term)));
   }
-  Scratch upper(in.scratch);
-  common::UpperCaseInto(common::Trim(term), *upper);
-  common::AppendNumberText(out, EvaluateNumericTerm(in, *upper), leading_space);
+  plan.ops.push_back(std::move(op));
 }
 
-void Flush(Interpreter& in, std::string& pending, std::string& out) {
+void Flush(Interpreter& in, StringPlan& plan, std::string& pending) {
   if (pending.empty()) return;
-  AppendTerm(in, pending, out, false);
+  EmitTerm(in, plan, pending, false);
   pending.clear();
 }
 
-void RemoveAll(std::string& text, std::string_view what) {
-  if (what.empty()) return;
-  std::string result;
-  std::size_t from = 0;
-  for (std::size_t at; (at = text.find(what, from)) != std::string::npos; from = at + what.size()) {
-    result.append(text, from, at - from);
+void EmitLiteral(StringPlan& plan, std::string text) {
+  if (!plan.ops.empty() && plan.ops.back().code == Code::Literal) {
+    plan.ops.back().text += text;
+  } else {
+    StringPlan::Op op = OpOf(Code::Literal);
+    op.text = std::move(text);
+    plan.ops.push_back(std::move(op));
   }
-  result.append(text, from);
-  text.swap(result);
 }
 
-// Copies the literal that opens at `open` into `out`; returns the position of its
-// closing quotation mark (or the end of the text).
-std::size_t CopyLiteral(std::string_view e, std::size_t open, std::string& out) {
+// Reads the literal that opens at `open`; returns the position of its closing
+// quotation mark (or the end of the text).
+std::size_t ReadLiteral(std::string_view e, std::size_t open, std::string& out) {
   std::size_t p = open;
   if (p + 1 < e.size() && e[p + 1] == '"' &&
       std::count(e.begin() + std::ptrdiff_t(p) + 1, e.end(), '"') > 1) {
@@ -81,51 +92,50 @@ std::size_t MatchingParen(std::string_view e, std::size_t open) {
   return e.size() - 1;
 }
 
-}  // namespace
-
-void AppendStringExpression(Interpreter& in, std::string_view expression, std::string& out) {
+StringPlan CompileString(Interpreter& in, std::string_view expression) {
   GuardStack(in);
+  StringPlan plan;
   std::string_view e = common::Trim(expression);
   if (e.find_first_of("\"+-; !") == std::string_view::npos) {
-    if (!e.empty()) AppendTerm(in, e, out, false);
-    return;
+    if (!e.empty()) EmitTerm(in, plan, e, false);
+    return plan;
   }
-  if (e == "\"\"") return;
-  Scratch pending_text(in.scratch);
-  std::string& pending = *pending_text;
-  std::size_t start = out.size();
+  if (e == "\"\"") return plan;
+  std::string pending;
   for (std::size_t p = 0; p < e.size(); ++p) {
     char c = e[p];
     switch (c) {
       case '+': case ';': case '&':
-        Flush(in, pending, out);
+        Flush(in, plan, pending);
         break;
       case '!':
-        Flush(in, pending, out);
-        out += '\r';
+        Flush(in, plan, pending);
+        plan.ops.push_back(OpOf(Code::LineEnd));
         break;
       case ',':
-        Flush(in, pending, out);
-        return;
+        Flush(in, plan, pending);
+        plan.ops.push_back(OpOf(Code::Stop));
+        return plan;
       case '-': {
-        Flush(in, pending, out);
-        std::string removed = EvaluateStringExpression(in, e.substr(p + 1));
-        std::string mine = out.substr(start);
-        RemoveAll(mine, removed);
-        out.resize(start);
-        out += mine;
-        return;
+        Flush(in, plan, pending);
+        StringPlan::Op op = OpOf(Code::Remove);
+        op.rest_at = p + 1;
+        plan.ops.push_back(std::move(op));
+        return plan;
       }
       case ' ':
         if (!pending.empty()) {
-          AppendTerm(in, pending, out, true);
+          EmitTerm(in, plan, pending, true);
           pending.clear();
         }
         break;
-      case '"':
-        Flush(in, pending, out);
-        p = CopyLiteral(e, p, out);
+      case '"': {
+        Flush(in, plan, pending);
+        std::string literal;
+        p = ReadLiteral(e, p, literal);
+        EmitLiteral(plan, std::move(literal));
         break;
+      }
       default:
         if (c == '(') {
           std::size_t close = MatchingParen(e, p);
@@ -138,7 +148,57 @@ void AppendStringExpression(Interpreter& in, std::string_view expression, std::s
     }
   }
   // A bare TO or FILE left at the end belongs to the statement, not the text.
-  if (!pending.empty() && pending != "TO" && pending != "FILE") AppendTerm(in, pending, out, false);
+  if (!pending.empty() && pending != "TO" && pending != "FILE") EmitTerm(in, plan, pending, false);
+  return plan;
+}
+
+void RemoveAll(std::string& text, std::size_t from, std::string_view what) {
+  if (what.empty()) return;
+  std::string result;
+  std::size_t at;
+  std::size_t start = from;
+  while ((at = text.find(what, from)) != std::string::npos) {
+    result.append(text, from, at - from);
+    from = at + what.size();
+  }
+  result.append(text, from);
+  text.resize(start);
+  text += result;
+}
+
+}  // namespace
+
+std::shared_ptr<StringPlan> StringExpressionPlan(Interpreter& in, std::string_view expression) {
+  return SharedPlanFor(in.plans, in.plans.strings, expression,
+                       [&in](std::string_view e) { return CompileString(in, e); });
+}
+
+void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,
+               std::string& out) {
+  GuardStack(in);
+  std::size_t start = out.size();
+  for (const StringPlan::Op& op : plan.ops) {
+    switch (op.code) {
+      case Code::Literal: out += op.text; break;
+      case Code::Term: RunStringTerm(in, *op.term, out); break;
+      case Code::Number: common::AppendNumberText(out, RunTerm(in, *op.number), op.leading_space); break;
+      case Code::LineEnd: out += '\r'; break;
+      case Code::Stop: return;
+      case Code::Remove: {
+        Scratch removed(in.scratch);
+        AppendStringExpression(in, common::Trim(expression).substr(op.rest_at), *removed);
+        RemoveAll(out, start, *removed);
+        return;
+      }
+    }
+  }
+}
+
+void AppendStringExpression(Interpreter& in, std::string_view expression, std::string& out) {
+  std::shared_ptr<StringPlan> hold;
+  StringPlan* plan = PlanFor(in.plans, in.plans.strings, expression, hold,
+                             [&in](std::string_view e) { return CompileString(in, e); });
+  RunString(in, *plan, expression, out);
 }
 
 std::string EvaluateStringExpression(Interpreter& in, std::string_view expression) {

@@ -7,6 +7,7 @@
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
 #include "interp/diag/error_reporter.h"
+#include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
 #include "platform/keyboard.h"
@@ -159,32 +160,86 @@ bool AppendNamedText(Interpreter& in, std::string_view u, std::string& out) {
 
 }  // namespace
 
-void AppendStringTerm(Interpreter& in, std::string_view term, std::string& out) {
+namespace {
+
+using Kind = StringTermPlan::Kind;
+
+struct StringFunction {
+  std::string_view prefix;
+  Kind kind;
+};
+
+constexpr StringFunction kStringFunctions[] = {
+    {"LEFTMOST$(", Kind::Leftmost}, {"RIGHTMOST$(", Kind::Rightmost}, {"PARSE$(", Kind::Parse},
+    {"WORD$(", Kind::Word},         {"STRING$(", Kind::Repeat},
+};
+
+StringTermPlan CompileStringTerm(Interpreter& in, std::string_view term) {
+  StringTermPlan plan;
   std::string_view t = common::Trim(term);
-  Scratch upper(in.scratch);
-  common::UpperCaseInto(t, *upper);
-  std::string_view u = *upper;
-  using common::StartsWithUpper;
-  if (u.empty()) return;
+  plan.original = std::string(t);
+  plan.upper = common::UpperCase(t);
+  std::string_view u = plan.upper;
+  if (u.empty()) return plan;
   if (u.find('$') == std::string_view::npos) {
-    common::AppendNumberText(out, EvaluateNumericTerm(in, u), false);
+    plan.kind = Kind::Number;
+    plan.number = NumericTermPlan(in, u);
   } else if (u[0] == '&') {
-    if (auto offset = StringSlotOffset(in, u.substr(1))) common::AppendNumberText(out, float(*offset), true);
-  } else if (StartsWithUpper(u, "LEFTMOST$(")) {
-    AppendLeftOrRight(in, t.substr(10), true, out);
-  } else if (StartsWithUpper(u, "RIGHTMOST$(")) {
-    AppendLeftOrRight(in, t.substr(11), false, out);
-  } else if (StartsWithUpper(u, "PARSE$(")) {
-    // recognised, and yields nothing
-  } else if (StartsWithUpper(u, "WORD$(")) {
-    AppendWord(in, t.substr(6, t.size() - 7), out);
-  } else if (StartsWithUpper(u, "STRING$(")) {
-    AppendRepeated(in, u.substr(8, u.size() - 9), out);
-  } else if (const std::string* value = FindStringVariableUpper(in, u)) {
-    out += *value;
+    plan.kind = Kind::StringSlot;
   } else {
-    AppendNamedText(in, u, out);
+    plan.kind = Kind::Variable;
+    for (const StringFunction& f : kStringFunctions) {
+      if (u.substr(0, f.prefix.size()) == f.prefix) plan.kind = f.kind;
+    }
   }
+  return plan;
+}
+
+// The variable of the name, or else the named text of the name.
+void AppendVariableOrNamed(Interpreter& in, StringTermPlan& plan, std::string& out) {
+  const StringVariableTable& t = in.variables.strings;
+  if (plan.index == 0) {
+    // Variables are never removed, so a name found once keeps its place.
+    auto found = t.lookup.index.find(std::string_view(plan.upper));
+    if (found == t.lookup.index.end()) {
+      AppendNamedText(in, plan.upper, out);
+      return;
+    }
+    plan.index = found->second;
+  }
+  out += t.values[std::size_t(plan.index)];
+}
+
+}  // namespace
+
+std::shared_ptr<StringTermPlan> StringTermPlanFor(Interpreter& in, std::string_view term) {
+  return SharedPlanFor(in.plans, in.plans.string_terms, term,
+                       [&in](std::string_view t) { return CompileStringTerm(in, t); });
+}
+
+void RunStringTerm(Interpreter& in, StringTermPlan& plan, std::string& out) {
+  std::string_view t = plan.original;
+  std::string_view u = plan.upper;
+  switch (plan.kind) {
+    case Kind::Empty: break;
+    case Kind::Number: common::AppendNumberText(out, RunTerm(in, *plan.number), false); break;
+    case Kind::StringSlot:
+      if (auto offset = StringSlotOffset(in, u.substr(1))) common::AppendNumberText(out, float(*offset), true);
+      break;
+    case Kind::Leftmost: AppendLeftOrRight(in, t.substr(10), true, out); break;
+    case Kind::Rightmost: AppendLeftOrRight(in, t.substr(11), false, out); break;
+    case Kind::Parse: break;  // recognised, and yields nothing
+    case Kind::Word: AppendWord(in, t.substr(6, t.size() - 7), out); break;
+    case Kind::Repeat: AppendRepeated(in, u.substr(8, u.size() - 9), out); break;
+    case Kind::Variable: AppendVariableOrNamed(in, plan, out); break;
+  }
+}
+
+void AppendStringTerm(Interpreter& in, std::string_view term, std::string& out) {
+  std::shared_ptr<StringTermPlan> hold;
+  StringTermPlan* plan = PlanFor(in.plans, in.plans.string_terms, term, hold,
+                                 [&in](std::string_view t) { return CompileStringTerm(in, t); });
+  RunStringTerm(in, *plan, out);
 }
 
 std::string EvaluateStringTerm(Interpreter& in, std::string_view term) {

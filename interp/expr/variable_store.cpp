@@ -11,6 +11,7 @@
 #include "interp/core/interpreter.h"
 #include "interp/diag/end_of_run.h"
 #include "interp/expr/array_stack.h"
+#include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/media/display.h"
 
@@ -44,39 +45,43 @@ int IndexOf(const NameIndex& lookup, std::string_view upper_name) {
   EndInterpreter(in, platform::kExitError);
 }
 
-struct ElementRef {
-  int record = 0;
-  int64_t offset = 0;
-};
+ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) {
+  ArrayRefPlan plan;
+  std::size_t open = reference.find('(');
+  std::size_t comma = reference.find(',');
+  if (comma != std::string_view::npos && comma > open) {
+    plan.first = NumericExpressionPlan(in, reference.substr(open + 1, comma - open - 1));
+    std::size_t end = reference.size() - 1;
+    plan.second = NumericExpressionPlan(in, reference.substr(comma + 1, end > comma ? end - comma - 1 : 0));
+  } else {
+    plan.first = NumericExpressionPlan(in, reference.substr(open));
+  }
+  plan.name = common::UpperCase(common::TrimRight(reference.substr(0, open)));
+  return plan;
+}
 
-std::string_view TrimRightSpaces(std::string_view s) { return common::TrimRight(s); }
-
-// Parses name(i) or name(i, j) and finds the array (the last record of the name).
-// Reports error 23 when there is none.
-std::optional<ElementRef> LocateElement(Interpreter& in, std::string_view reference) {
+// Where the element lies, its indices evaluated first; nothing after the error.
+std::optional<int64_t> LocateElement(Interpreter& in, ArrayRefPlan& plan) {
   // Without the array stack no element has a place.
   if (!in.array_stack.allocated) {
     ReportError(in, kErrorIllegalFunctionCall, in.current_line);
     return std::nullopt;
   }
-  std::size_t open = reference.find('(');
-  std::size_t comma = reference.find(',');
-  float first = 0, second = 0;
-  if (comma != std::string_view::npos && comma > open) {
-    first = EvaluateNumericExpression(in, reference.substr(open + 1, comma - open - 1));
-    std::size_t end = reference.size() - 1;
-    second = EvaluateNumericExpression(in, reference.substr(comma + 1, end > comma ? end - comma - 1 : 0));
-  } else {
-    first = EvaluateNumericExpression(in, reference.substr(open));
+  float first = RunNumeric(in, *plan.first);
+  float second = plan.second ? RunNumeric(in, *plan.second) : 0.0f;
+  const ArrayTable& t = in.variables.arrays;
+  // The last array of the name, until another array is prepared.
+  if (plan.records_seen != t.count) {
+    plan.record = FindArray(in, plan.name);
+    plan.records_seen = t.count;
   }
-  int record = FindArray(in, reference.substr(0, open));
-  if (record == 0) {
+  if (plan.record == 0) {
     ReportError(in, kErrorArrayNotFound, in.current_line);
     return std::nullopt;
   }
-  const ArrayRecord& r = in.variables.arrays.records[record];
+  const ArrayRecord& r = t.records[std::size_t(plan.record)];
   double offset = double(r.base) + 4.0 * double(first) + double(r.row_length) * 4.0 * double(second);
-  return ElementRef{record, int64_t(std::nearbyint(offset))};
+  return int64_t(std::nearbyint(offset));
 }
 
 }  // namespace
@@ -92,10 +97,10 @@ void SetNumericVariable(Interpreter& in, std::string_view name, float value) {
     return;
   }
   if (name.find('(') != std::string_view::npos) {
-    auto element = LocateElement(in, name);
-    if (element && !WriteArrayFloat(in, element->offset, value)) {
-      ReportError(in, kErrorIllegalFunctionCall, in.current_line);
-    }
+    std::shared_ptr<ArrayRefPlan> hold;
+    ArrayRefPlan* plan = PlanFor(in.plans, in.plans.arrays, name, hold,
+                                 [&in](std::string_view r) { return CompileArrayReference(in, r); });
+    WriteElement(in, *plan, value);
     return;
   }
   if (t.count + 1 > NumericVariableTable::kCapacity) OutOfVariableSpace(in);
@@ -175,9 +180,23 @@ float ReadArrayElement(Interpreter& in, std::string_view reference) {
   reference = common::Trim(reference);
   if (!reference.empty() && reference.back() == ',') reference.remove_suffix(1);
   if (reference.find('(') == std::string_view::npos) return 0.0f;
-  auto element = LocateElement(in, reference);
-  if (!element) return 0.0f;
-  auto v = ReadArrayFloat(in, element->offset);
+  std::shared_ptr<ArrayRefPlan> hold;
+  ArrayRefPlan* plan = PlanFor(in.plans, in.plans.arrays, reference, hold,
+                               [&in](std::string_view r) { return CompileArrayReference(in, r); });
+  return ReadElement(in, *plan);
+}
+
+std::shared_ptr<ArrayRefPlan> ArrayReferencePlan(Interpreter& in, std::string_view reference) {
+  reference = common::Trim(reference);
+  if (!reference.empty() && reference.back() == ',') reference.remove_suffix(1);
+  return SharedPlanFor(in.plans, in.plans.arrays, reference,
+                       [&in](std::string_view r) { return CompileArrayReference(in, r); });
+}
+
+float ReadElement(Interpreter& in, ArrayRefPlan& plan) {
+  auto offset = LocateElement(in, plan);
+  if (!offset) return 0.0f;
+  auto v = ReadArrayFloat(in, *offset);
   if (!v) {
     ReportError(in, kErrorIllegalFunctionCall, in.current_line);
     return 0.0f;
@@ -185,10 +204,17 @@ float ReadArrayElement(Interpreter& in, std::string_view reference) {
   return *v;
 }
 
+void WriteElement(Interpreter& in, ArrayRefPlan& plan, float value) {
+  auto offset = LocateElement(in, plan);
+  if (offset && !WriteArrayFloat(in, *offset, value)) {
+    ReportError(in, kErrorIllegalFunctionCall, in.current_line);
+  }
+}
+
 namespace {
 
 int SearchArrays(const Interpreter& in, std::string_view name, bool last) {
-  std::string key = common::UpperCase(TrimRightSpaces(name));
+  std::string key = common::UpperCase(common::TrimRight(name));
   const ArrayTable& t = in.variables.arrays;
   int found = 0;
   for (int i = 1; i <= t.count; ++i) {
@@ -218,7 +244,7 @@ void DeclareArray(Interpreter& in, std::string_view upper_name, float d1, float 
     return;
   }
   ArrayRecord r;
-  r.name = std::string(TrimRightSpaces(upper_name.substr(0, 32)));
+  r.name = std::string(common::TrimRight(upper_name.substr(0, 32)));
   r.row_length = rows;
   r.second_dimension = second;
   r.base = int32_t(*base);

@@ -1,0 +1,42 @@
+// Between the evaluators: making the plans of texts and running them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "interp/expr/plans.h"
+
+namespace interp {
+
+struct Interpreter;
+
+// The scanner's mark for a "-" that subtracts, where a joined term must keep that
+// meaning when it is scanned again by itself.
+constexpr char kSubtractionMark = '\x01';
+
+// True when the term evaluator hands `term` back to the expression scanner: it holds
+// an operator character outside parentheses.
+bool TermRescansItself(std::string_view term);
+
+std::shared_ptr<NumericPlan> NumericExpressionPlan(Interpreter& in, std::string_view expression);
+std::shared_ptr<TermPlan> NumericTermPlan(Interpreter& in, std::string_view term);
+std::shared_ptr<ArrayRefPlan> ArrayReferencePlan(Interpreter& in, std::string_view reference);
+std::shared_ptr<StringPlan> StringExpressionPlan(Interpreter& in, std::string_view expression);
+std::shared_ptr<StringTermPlan> StringTermPlanFor(Interpreter& in, std::string_view term);
+std::shared_ptr<ConditionPlan> ConditionPlanFor(Interpreter& in, std::string_view condition);
+
+float RunNumeric(Interpreter& in, const NumericPlan& plan);
+float RunTerm(Interpreter& in, TermPlan& plan);
+// `expression` is the text the plan was made from.
+void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,
+               std::string& out);
+void RunStringTerm(Interpreter& in, StringTermPlan& plan, std::string& out);
+float RunCondition(Interpreter& in, const ConditionPlan& plan);
+
+// An element's value, or 0 after the error it reports.
+float ReadElement(Interpreter& in, ArrayRefPlan& plan);
+// Stores into the element; reports the error when it has no place.
+void WriteElement(Interpreter& in, ArrayRefPlan& plan, float value);
+
+}  // namespace interp
