@@ -3,20 +3,24 @@
 // that value without the text, exactly, for the evaluators' hot path.
 #include "common/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace common {
 namespace {
 
-// Powers of ten that doubles hold exactly.
+// Powers of ten that doubles hold exactly, and their nearest inverses.
 constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<double, 9> kInversePow10 = {1e0, 1e-1, 1e-2, 1e-3, 1e-4,
+                                                 1e-5, 1e-6, 1e-7, 1e-8};
 
 // The decimal exponent e with 10^e <= a < 10^(e+1), for a > 0, exact within
 // -6 .. 14; below that range -7, above it 15 (callers take the slow path there).
@@ -25,10 +29,24 @@ int DecimalExponent(double a) {
                                        1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (a < kBounds[0]) return -7;
-  int e = -6;
-  while (e < 15 && a >= kBounds[e + 7]) ++e;
+  if (a >= kBounds[21]) return 15;
+  // The binary exponent puts the decimal one within one of its place.
+  uint64_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  int binary = int((bits >> 52) & 0x7FF) - 1023;
+  int e = std::clamp((binary * 1233) >> 12, -6, 14);
+  while (e > -6 && a < kBounds[e + 6]) --e;
+  while (e < 14 && a >= kBounds[e + 7]) ++e;
   return e;
 }
+
+// Rounds to a whole number, halves to even, for |x| below 2^51.
+inline double RoundHalfEven(double x) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+  return (x + kShift) - kShift;
+}
+
+bool IsOdd(double whole) { return (int64_t(whole) & 1) != 0; }
 
 // The significant digits of a (> 0) rounded to `digits`, trailing zeros removed,
 // and the exponent of the first digit.
@@ -92,13 +110,6 @@ void AppendFormatted(std::string& out, double v, int digits, bool leading_space)
 
 }  // namespace
 
-float StoreFloat(double v) {
-  if (std::isnan(v)) return 0.0f;
-  float f = float(v);
-  if (std::isinf(f)) return v > 0 ? FLT_MAX : -FLT_MAX;
-  return f;
-}
-
 void AppendNumberText(std::string& out, float v, bool leading_space) {
   AppendFormatted(out, double(v), 7, leading_space);
 }
@@ -126,15 +137,25 @@ std::string NumberTextWithDigits(double v, int digits) {
 float RoundToSevenDigits(float v) {
   if (v == 0) return 0.0f;
   double a = std::fabs(double(v));
-  if (a < 1e7 && a == std::floor(a)) return v;
+  if (a < 1e7 && double(int64_t(a)) == a) return v;
   int e = DecimalExponent(a);
   double r;
-  // Within these ranges the scaling is exact (or its rounding cannot cross a
-  // half), so rounding the scaled value is the correct decimal rounding.
   if (e >= 6 && e <= 14) {
-    r = std::nearbyint(a / kPow10[e - 6]) * kPow10[e - 6];
+    // Whole numbers: the quotient by a multiplication, then set right by the exact
+    // remainder (every product here is a whole number below 2^53).
+    double p = kPow10[e - 6];
+    double q = RoundHalfEven(a * kInversePow10[e - 6]);
+    double rest = a - q * p;
+    double half = p * 0.5;
+    if (rest > half || (rest == half && IsOdd(q))) {
+      q += 1;
+    } else if (rest < -half || (rest == -half && IsOdd(q))) {
+      q -= 1;
+    }
+    r = q * p;
   } else if (e >= -6 && e < 6) {
-    r = std::nearbyint(a * kPow10[6 - e]) / kPow10[6 - e];
+    // The scaling is exact here, so rounding the scaled value rounds the decimal.
+    r = RoundHalfEven(a * kPow10[6 - e]) / kPow10[6 - e];
   } else {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.6e", a);

@@ -9,7 +9,13 @@ namespace common {
 
 // A double stored back to float width: infinities saturate to the largest float,
 // NaN becomes 0, so no value of a program is ever infinite or undefined.
-float StoreFloat(double v);
+inline float StoreFloat(double v) {
+  if (v != v) return 0.0f;
+  float f = float(v);
+  if (f > 3.402823466e38f) return 3.402823466e38f;
+  if (f < -3.402823466e38f) return -3.402823466e38f;
+  return f;
+}
 
 // At most 7 significant digits, no trailing zeros, no zero before the point
 // (.5), a leading blank for values that are not negative; exponent form

@@ -11,6 +11,7 @@
 #include "interp/core/control_flow.h"
 #include "interp/core/file_statements.h"
 #include "interp/core/interpreter.h"
+#include "interp/core/statement_plan.h"
 #include "interp/core/statements.h"
 #include "interp/diag/end_of_run.h"
 #include "interp/expr/conditions.h"
@@ -28,6 +29,7 @@ constexpr char kCycleMarker = char(254);
 struct Statement {
   std::string_view s;  // as written
   std::string_view u;  // upper case
+  StatementPlan* plan;
 };
 
 enum class Test { Key, Prefix, Equals, PrefixPadded, Custom };
@@ -40,8 +42,6 @@ struct Row {
   std::string_view text;  // Key / Prefix / Equals / PrefixPadded
   Handler handler;
   Predicate predicate = nullptr;  // Custom
-  // Custom rows: the first characters of U they can match ("" any, "\0" only empty U).
-  std::string_view firsts = {};
 };
 
 void Nothing(Interpreter&, const Statement&) {}
@@ -77,7 +77,7 @@ void Loop(Interpreter& in, const Statement& st) { LoopStatement(in, st.s); }
 void Launch(Interpreter& in, const Statement& st) { LaunchStatement(in, st.u); }
 void If(Interpreter& in, const Statement& st) { IfStatement(in, st.s); }
 void Dynamic(Interpreter& in, const Statement& st) { DynamicStatement(in, st.u); }
-void Assign(Interpreter& in, const Statement& st) { Assignment(in, st.s); }
+void Assign(Interpreter& in, const Statement& st) { RunAssignment(in, *st.plan->assignment); }
 
 bool IsCycle(const Interpreter&, const Statement& st) {
   return st.u == "CYCLE" || (!st.s.empty() && st.s[0] == kCycleMarker);
@@ -117,7 +117,7 @@ const Row kDispatchTable[] = {
     {Test::Prefix, "WHEN", When},
     {Test::Prefix, "PREPARE ", Prepare},
     {Test::Prefix, "LAUNCH", Launch},
-    {Test::Custom, "", Nothing, IsCycle, "C\xFE"},
+    {Test::Custom, "", Nothing, IsCycle},
     {Test::Equals, "LEARN", Nothing},
     {Test::Equals, "DONE", Nothing},
     {Test::Equals, "OTHERWISE", OtherwiseAlone},
@@ -128,10 +128,10 @@ const Row kDispatchTable[] = {
     {Test::Prefix, "SKIP TO", SkipTo},
     {Test::Prefix, "STRING ", StringStatement},
     {Test::Custom, "", End, PastTheEnd},
-    {Test::Custom, "", Dynamic, IsDynamic, "|"},
-    {Test::Custom, "", Nothing, IsEmpty, std::string_view("\0", 1)},
+    {Test::Custom, "", Dynamic, IsDynamic},
+    {Test::Custom, "", Nothing, IsEmpty},
     {Test::Custom, "", Assign, HasEquals},
-    {Test::Custom, "", Nothing, IsComment, "'"},
+    {Test::Custom, "", Nothing, IsComment},
 };
 
 bool Matches(const Interpreter& in, const Row& row, const Statement& st) {
@@ -147,37 +147,49 @@ bool Matches(const Interpreter& in, const Row& row, const Statement& st) {
   return false;
 }
 
-// For each first character of U (256: empty U), the rows that can match it, in
-// table order: the same first match as trying every row, with fewer tests.
-struct RowIndex {
-  std::array<std::vector<uint8_t>, 257> rows;
-  RowIndex() {
-    for (std::size_t r = 0; r < std::size(kDispatchTable); ++r) {
-      const Row& row = kDispatchTable[r];
-      for (int first = 0; first <= 256; ++first) {
-        if (CanStartWith(row, first)) rows[std::size_t(first)].push_back(uint8_t(r));
-      }
-    }
-  }
-  static bool CanStartWith(const Row& row, int first) {
-    if (row.test != Test::Custom) return first < 256 && uint8_t(row.text[0]) == first;
-    if (row.firsts.empty()) return true;
-    if (row.firsts == std::string_view("\0", 1)) return first == 256;
-    return first < 256 && row.firsts.find(char(first)) != std::string_view::npos;
-  }
-};
+constexpr std::size_t kRows = std::size(kDispatchTable);
 
-void Dispatch(Interpreter& in, const Statement& st) {
-  static const RowIndex index;
-  int first = st.u.empty() ? 256 : uint8_t(st.u[0]);
-  for (uint8_t r : index.rows[std::size_t(first)]) {
-    const Row& row = kDispatchTable[r];
-    if (Matches(in, row, st)) {
-      row.handler(in, st);
-      return;
-    }
+// The first row from `from` on, before `to`, that matches by text alone.
+int FirstTextRow(const Interpreter& in, const Statement& st, std::size_t from, std::size_t to) {
+  for (std::size_t r = from; r < to; ++r) {
+    if (Matches(in, kDispatchTable[r], st)) return int(r);
   }
-  ReportError(in, kErrorUnknownStatement, in.current_line);
+  return -1;
+}
+
+std::size_t PastTheEndRow() {
+  for (std::size_t r = 0; r < kRows; ++r) {
+    if (kDispatchTable[r].predicate == PastTheEnd) return r;
+  }
+  return kRows;
+}
+
+StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
+  StatementPlan plan;
+  plan.text = std::string(s);
+  plan.upper = common::UpperCase(s);
+  static const std::size_t past_the_end = PastTheEndRow();
+  Statement st{plan.text, plan.upper, &plan};
+  plan.row = FirstTextRow(in, st, 0, past_the_end);
+  if (plan.row < 0) plan.later_row = FirstTextRow(in, st, past_the_end + 1, kRows);
+  int chosen = plan.row >= 0 ? plan.row : plan.later_row;
+  if (chosen >= 0 && kDispatchTable[std::size_t(chosen)].handler == Assign) {
+    plan.assignment = std::make_unique<AssignmentPlan>(CompileAssignment(in, plan.text));
+  }
+  return plan;
+}
+
+// The rows are tried in order; only the past-the-end row depends on more than the
+// text, so the choice among the others is made once per text.
+void Dispatch(Interpreter& in, StatementPlan& plan) {
+  Statement st{plan.text, plan.upper, &plan};
+  int row = plan.row;
+  if (row < 0) {
+    if (PastTheEnd(in, st)) return EndOfRun(in);
+    row = plan.later_row;
+  }
+  if (row < 0) return ReportError(in, kErrorUnknownStatement, in.current_line);
+  kDispatchTable[std::size_t(row)].handler(in, st);
 }
 
 void Trace(Interpreter& in) {
@@ -194,12 +206,11 @@ void ExecuteStatement(Interpreter& in, std::string_view s) {
   if (in.when.count > 0 && in.context.in_how_to == 0) CheckWhenHandlers(in);
   if (in.settings.trace_mode == 1) Trace(in);
   in.loop_break = 0;
-  // The text may live in a table the statement changes: work on a copy.
-  Scratch text(in.scratch);
-  text->assign(s);
-  Scratch upper(in.scratch);
-  common::UpperCaseInto(*text, *upper);
-  Dispatch(in, Statement{*text, *upper});
+  // The plan keeps its own copy of the text, which a statement may change in the table.
+  std::shared_ptr<StatementPlan> hold;
+  StatementPlan* plan = PlanFor(in.plans, in.plans.statements, s, hold,
+                                [&in](std::string_view t) { return CompileStatement(in, t); });
+  Dispatch(in, *plan);
 }
 
 void RunProgram(Interpreter& in) {

@@ -15,7 +15,11 @@ struct LineStore {
 
   int LastEntry() const { return int(entries.size()) - 1; }
   // The entry, or empty text for an index outside the store.
-  const std::string& At(int index) const;
+  const std::string& At(int index) const {
+    static const std::string kEmpty;
+    if (index < 0 || index >= int(entries.size())) return kEmpty;
+    return entries[std::size_t(index)];
+  }
   std::string& Slot(int index);  // grows the store to hold `index`
 };
 

@@ -96,12 +96,30 @@ bool Continues(const LoopHeader& h, float value) {
   return h.step >= 0 ? value <= h.end : value >= h.end;
 }
 
+// The loop variable's place in the table, once it has one (variables are never
+// removed), so each pass sets it without looking it up.
+int VariableIndex(Interpreter& in, const std::string& name) {
+  std::string key = common::UpperCase(common::Trim(name));
+  auto found = in.variables.numeric.lookup.index.find(std::string_view(key));
+  return found == in.variables.numeric.lookup.index.end() ? 0 : found->second;
+}
+
+void SetLoopVariable(Interpreter& in, const LoopHeader& h, int& index, float value) {
+  if (index != 0) {
+    in.variables.numeric.values[std::size_t(index)] = value;
+    return;
+  }
+  SetNumericVariable(in, h.name, value);
+  index = VariableIndex(in, h.name);
+}
+
 }  // namespace
 
 void LoopStatement(Interpreter& in, std::string_view s) {
   LoopHeader h;
   if (!ReadHeader(in, s, h)) return SkipToOwnCycle(in);
-  if (!h.endless) SetNumericVariable(in, h.name, common::StoreFloat(double(h.start) - 1));
+  int index = 0;
+  if (!h.endless) SetLoopVariable(in, h, index, common::StoreFloat(double(h.start) - 1));
   int walk_start = Position(in);
   bool passed = false;
   for (float value = h.start; Continues(h, value);
@@ -109,7 +127,7 @@ void LoopStatement(Interpreter& in, std::string_view s) {
     if (h.endless) value = h.start;
     passed = true;
     Position(in) = walk_start;
-    if (!h.endless) SetNumericVariable(in, h.name, value);
+    if (!h.endless) SetLoopVariable(in, h, index, value);
     if (WalkBody(in) == Pass::Stop) return;
   }
   if (!passed) SkipToOwnCycle(in);

@@ -12,7 +12,6 @@ void SayStatement(Interpreter& in, std::string_view s);
 void SayAtStatement(Interpreter& in, std::string_view s);
 void IncStatement(Interpreter& in, std::string_view u, float step);
 void PrepareStatement(Interpreter& in, std::string_view u);
-void Assignment(Interpreter& in, std::string_view s);
 void DynamicStatement(Interpreter& in, std::string_view u);
 void WhenStatement(Interpreter& in, std::string_view s, std::string_view u);
 void JumpToLabel(Interpreter& in, std::string_view label);

@@ -4,7 +4,9 @@
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/preprocess.h"
+#include "interp/core/statement_plan.h"
 #include "interp/core/statements.h"
+#include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
 
@@ -16,21 +18,60 @@ constexpr int kErrorVariableExpected = 8;
 
 }  // namespace
 
-// name = expression: a string variable when "$" follows the name's first character.
-void Assignment(Interpreter& in, std::string_view s) {
+AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s) {
+  AssignmentPlan plan;
   std::size_t eq = s.find('=');
   std::string_view name = s.substr(0, eq);
-  std::string_view expression = s.substr(eq + 1);
-  if (name.find_first_of("!@#%^&*|`~/\\-.':[]{}\"") != std::string_view::npos) {
-    ReportError(in, kErrorVariableExpected, in.current_line);
-  }
+  plan.expression = std::string(s.substr(eq + 1));
+  plan.name_is_illegal = name.find_first_of("!@#%^&*|`~/\\-.':[]{}\"") != std::string_view::npos;
   std::size_t dollar = name.find('$');
-  if (dollar != std::string_view::npos && dollar >= 1) {
-    Scratch value(in.scratch);
-    AppendStringExpression(in, expression, *value);
-    SetStringVariable(in, name, std::move(*value));
+  plan.is_string = dollar != std::string_view::npos && dollar >= 1;
+  plan.name = std::string(common::Trim(name));
+  plan.upper_name = common::UpperCase(plan.name);
+  if (plan.is_string) {
+    plan.text = StringExpressionPlan(in, plan.expression);
   } else {
-    SetNumericVariable(in, name, EvaluateNumericExpression(in, expression));
+    plan.numeric = NumericExpressionPlan(in, plan.expression);
+    if (plan.name.find('(') != std::string::npos) plan.element = ArrayReferencePlan(in, plan.name);
+  }
+  return plan;
+}
+
+namespace {
+
+// The variable's place, found once it exists (variables are never removed).
+template <typename Table>
+int IndexOnceMade(const Table& table, const AssignmentPlan& plan) {
+  auto found = table.lookup.index.find(std::string_view(plan.upper_name));
+  return found == table.lookup.index.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+// name = expression: a string variable when "$" follows the name's first character.
+void RunAssignment(Interpreter& in, AssignmentPlan& plan) {
+  if (plan.name_is_illegal) ReportError(in, kErrorVariableExpected, in.current_line);
+  if (plan.is_string) {
+    Scratch value(in.scratch);
+    RunString(in, *plan.text, plan.expression, *value);
+    StringVariableTable& t = in.variables.strings;
+    if (plan.index != 0) {
+      t.values[std::size_t(plan.index)].swap(*value);
+      return;
+    }
+    SetStringVariable(in, plan.name, std::move(*value));
+    plan.index = IndexOnceMade(t, plan);
+    return;
+  }
+  float v = RunNumeric(in, *plan.numeric);
+  NumericVariableTable& t = in.variables.numeric;
+  if (plan.index != 0) {
+    t.values[std::size_t(plan.index)] = v;
+  } else if (plan.element) {
+    WriteElement(in, *plan.element, v);
+  } else {
+    SetNumericVariable(in, plan.name, v);
+    plan.index = IndexOnceMade(t, plan);
   }
 }
 
@@ -73,6 +114,12 @@ void DynamicStatement(Interpreter& in, std::string_view u) {
   PreprocessLine(in, line, 0);
   std::string_view t = line.empty() ? std::string_view() : std::string_view(line).substr(1);
   std::string statement = ShortenKeywords(in, EvaluateStringExpression(in, t));
+  // A text made while the program runs: its plans are not kept.
+  struct NotKept {
+    ExpressionPlans& plans;
+    explicit NotKept(ExpressionPlans& p) : plans(p) { ++plans.transient; }
+    ~NotKept() { --plans.transient; }
+  } not_kept(in.plans);
   ExecuteStatement(in, statement);
 }
 

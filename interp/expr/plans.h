@@ -7,7 +7,9 @@
 // with it).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,9 +114,24 @@ struct PlanCache {
   // Longer texts are read afresh each time: finding them would cost what reading does.
   static constexpr std::size_t kMaxTextLength = 4096;
   std::unordered_map<std::string, std::shared_ptr<Plan>, NameIndex::Hash, NameIndex::Equal> plans;
+  // Most texts are asked for again from the same place in memory (a program line):
+  // a first look by address, confirmed by the text itself, saves the hashing.
+  struct Recent {
+    const char* data = nullptr;
+    const std::string* key = nullptr;
+    Plan* plan = nullptr;
+  };
+  static constexpr std::size_t kRecent = 512;
+  std::array<Recent, kRecent> recent{};
+  static std::size_t RecentSlot(const char* data) {
+    return (reinterpret_cast<uintptr_t>(data) >> 3) & (kRecent - 1);
+  }
 };
 
+struct StatementPlan;
+
 struct ExpressionPlans {
+  PlanCache<StatementPlan> statements;
   PlanCache<NumericPlan> numeric;
   PlanCache<TermPlan> terms;
   PlanCache<ArrayRefPlan> arrays;
@@ -123,6 +140,24 @@ struct ExpressionPlans {
   PlanCache<ConditionPlan> conditions;
   int transient = 0;  // above 0: new plans are not kept
 };
+
+// Equal texts, quickly for the short ones most texts are.
+inline bool SameText(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  std::size_t n = a.size();
+  for (; n >= 8; n -= 8, x += 8, y += 8) {
+    uint64_t p, q;
+    std::memcpy(&p, x, 8);
+    std::memcpy(&q, y, 8);
+    if (p != q) return false;
+  }
+  for (; n > 0; --n) {
+    if (*x++ != *y++) return false;
+  }
+  return true;
+}
 
 // The plan for `text`, made by `compile` (text -> Plan) the first time it is asked for
 // and shared with the plans that run it.
@@ -144,9 +179,16 @@ std::shared_ptr<Plan> SharedPlanFor(ExpressionPlans& all, PlanCache<Plan>& cache
 template <typename Plan, typename Compile>
 Plan* PlanFor(ExpressionPlans& all, PlanCache<Plan>& cache, std::string_view text,
               std::shared_ptr<Plan>& hold, Compile&& compile) {
+  auto& recent = cache.recent[PlanCache<Plan>::RecentSlot(text.data())];
+  if (recent.key != nullptr && recent.data == text.data() && SameText(*recent.key, text)) {
+    return recent.plan;
+  }
   if (text.size() <= PlanCache<Plan>::kMaxTextLength) {
     auto it = cache.plans.find(text);
-    if (it != cache.plans.end()) return it->second.get();
+    if (it != cache.plans.end()) {
+      recent = {text.data(), &it->first, it->second.get()};
+      return it->second.get();
+    }
   }
   hold = SharedPlanFor(all, cache, text, compile);
   return hold.get();

@@ -64,6 +64,15 @@ TEST(NumberText, SevenDigitRoundingMatchesTheText) {
     if (!std::isfinite(v)) continue;
     ASSERT_EQ(RoundToSevenDigits(v), ReadLeadingNumber(NumberText(v))) << v;
   }
+  // Whole numbers at and around the halves between 7-digit neighbours.
+  for (double p = 10; p <= 1e8; p *= 10) {
+    for (int k = 1000000; k < 10000000; k += 9973) {
+      for (double d : {-1.0, 0.0, 1.0}) {
+        float v = float(k * p + p / 2 + d);
+        ASSERT_EQ(RoundToSevenDigits(v), ReadLeadingNumber(NumberText(v))) << v;
+      }
+    }
+  }
   for (float v : {12345675.0f, 16777215.0f, 0.1f, 0.3f, 1e14f, 9999999.5f, 99999995.0f, 1.0000005f}) {
     EXPECT_EQ(RoundToSevenDigits(v), ReadLeadingNumber(NumberText(v))) << v;
   }
