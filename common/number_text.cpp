@@ -134,7 +134,7 @@ std::string NumberTextWithDigits(double v, int digits) {
   return s;
 }
 
-float RoundToSevenDigits(float v) {
+float RoundToSevenDigitsSlow(float v) {
   if (v == 0) return 0.0f;
   double a = std::fabs(double(v));
   if (a < 1e7 && double(int64_t(a)) == a) return v;

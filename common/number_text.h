@@ -31,7 +31,12 @@ std::string PrintedNumberText(float v);
 std::string NumberTextWithDigits(double v, int digits);
 
 // The float that NumberText(v) reads back as: v rounded to 7 significant digits.
-float RoundToSevenDigits(float v);
+float RoundToSevenDigitsSlow(float v);
+inline float RoundToSevenDigits(float v) {
+  // Whole numbers of up to 7 digits, the usual values, are their own text.
+  if (v > -1e7f && v < 1e7f && float(int32_t(v)) == v) return v == 0 ? 0.0f : v;
+  return RoundToSevenDigitsSlow(v);
+}
 
 // The usual decimal reading of a leading number: leading blanks skipped, an optional
 // sign, digits with an optional point and an optional exponent (E or D); reading

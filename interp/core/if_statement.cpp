@@ -13,10 +13,9 @@ namespace {
 
 constexpr int kErrorIfWithoutDone = 71;
 
-using common::EqualsUpper;
 using common::StartsWithUpper;
 
-bool IsNestedIf(std::string_view line) { return StartsWithUpper(line, "IF "); }
+bool IsNestedIf(const std::string& line) { return BeginsWith(line, "IF "); }
 
 // After OTHERWISE in a block that ran: skip to the block's own DONE.
 void SkipRest(Interpreter& in) {
@@ -26,7 +25,7 @@ void SkipRest(Interpreter& in) {
     if (!InBody(in) && in.current_line > in.lines.line_count) return;
     if (InBody(in) && in.context.how_to_line > HowToTable::kBodyRows) return;
     if (IsNestedIf(line)) ++depth;
-    if (line == "DONE") {
+    if (IsExactly(line, "DONE")) {
       if (depth == 0) return;
       --depth;
     }
@@ -39,14 +38,14 @@ void TrueWalk(Interpreter& in) {
     if (!InBody(in) && AtEndOfStore(in)) EndOfRun(in);
     if (InBody(in) && in.context.how_to_line > 300) return;
     if (line.empty()) continue;
-    if (EqualsUpper(line, "LEARN")) {
+    if (IsWord(line, "LEARN")) {
       in.context.in_how_to = 0;
       return;
     }
-    if (line == "DONE") return;
-    if (EqualsUpper(line, "OTHERWISE")) return SkipRest(in);
-    if (StartsWithUpper(line, "SKIP TO ")) return JumpToLabel(in, std::string_view(line).substr(8));
-    if (StartsWithUpper(line, "SKIP LOOP")) {
+    if (IsExactly(line, "DONE")) return;
+    if (IsWord(line, "OTHERWISE")) return SkipRest(in);
+    if (BeginsWith(line, "SKIP TO ")) return JumpToLabel(in, std::string_view(line).substr(8));
+    if (BeginsWith(line, "SKIP LOOP")) {
       in.loop_break = 1;
       return;
     }
@@ -59,8 +58,8 @@ void OtherwisePart(Interpreter& in) {
     const std::string& line = Advance(in);
     if (InBody(in) && in.context.how_to_line > 300) return;
     if (!InBody(in) && AtEndOfStore(in)) EndOfRun(in);
-    if (StartsWithUpper(line, "SKIP TO ")) return JumpToLabel(in, std::string_view(line).substr(8));
-    if (EqualsUpper(line, "DONE")) return;
+    if (BeginsWith(line, "SKIP TO ")) return JumpToLabel(in, std::string_view(line).substr(8));
+    if (IsWord(line, "DONE")) return;
     ExecuteStatement(in, line);
   }
 }
@@ -75,11 +74,11 @@ void FalseWalk(Interpreter& in) {
     }
     if (InBody(in) && in.context.how_to_line > 300) return;
     if (IsNestedIf(line)) ++depth;
-    if (line == "DONE") {
+    if (IsExactly(line, "DONE")) {
       if (depth == 0) return;
       --depth;
     }
-    if (EqualsUpper(line, "OTHERWISE") && depth == 0) return OtherwisePart(in);
+    if (depth == 0 && IsWord(line, "OTHERWISE")) return OtherwisePart(in);
   }
 }
 

@@ -65,7 +65,7 @@ void SkipToOwnCycle(Interpreter& in) {
     const std::string& line = Advance(in);
     if (InBody(in) && in.context.how_to_line > HowToTable::kBodyRows) return;
     if (!InBody(in) && PastEndOfStore(in)) return;
-    if (common::StartsWithUpper(line, "LOP")) ++depth;
+    if (BeginsWith(line, "LOP")) ++depth;
     if (!line.empty() && line[0] == kCycleMarker && depth-- == 0) return;
   }
 }
@@ -79,8 +79,8 @@ Pass WalkBody(Interpreter& in) {
     if (!InBody(in) && PastEndOfStore(in)) EndOfRun(in);
     if (line.empty()) continue;
     if (line[0] == kCycleMarker) return Pass::Next;
-    if (common::EqualsUpper(line, "SKIP LOOP")) return Pass::Stop;
-    if (line.compare(0, 8, "SKIP TO ") == 0) {
+    if (IsWord(line, "SKIP LOOP")) return Pass::Stop;
+    if (line.size() >= 8 && line[0] == 'S' && line.compare(0, 8, "SKIP TO ") == 0) {
       JumpToLabel(in, std::string_view(line).substr(8));
       return Pass::Stop;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/cp437.h"
 #include "interp/core/interpreter.h"
 
 namespace interp {
@@ -23,6 +24,20 @@ inline const std::string& HowToRow(const Interpreter& in, int number, int row) {
 inline const std::string& Advance(Interpreter& in) {
   if (InBody(in)) return HowToRow(in, in.context.how_to_number, ++in.context.how_to_line);
   return in.lines.At(++in.current_line);
+}
+
+// Quick tests of a line against the words the walkers look for (most lines are
+// none of them).
+inline bool IsExactly(const std::string& line, std::string_view word) {
+  return line.size() == word.size() && std::string_view(line) == word;
+}
+inline bool IsWord(const std::string& line, std::string_view upper_word) {
+  return line.size() == upper_word.size() && common::EqualsUpper(line, upper_word);
+}
+inline bool BeginsWith(const std::string& line, std::string_view upper_prefix) {
+  return line.size() >= upper_prefix.size() &&
+         common::UpperCaseByte(uint8_t(line[0])) == uint8_t(upper_prefix[0]) &&
+         common::StartsWithUpper(line, upper_prefix);
 }
 
 // The walk of the main program has reached the last entry of the line store, or

@@ -266,6 +266,15 @@ struct Scan {
   char pending = '+';
 };
 
+// The remainder with the sign of the dividend; whole numbers the quick way.
+float Remainder(float a, float v) {
+  if (a > -2e9f && a < 2e9f && v > -2e9f && v < 2e9f) {
+    auto ia = int32_t(a), iv = int32_t(v);
+    if (float(ia) == a && float(iv) == v) return float(ia % iv);
+  }
+  return common::StoreFloat(std::fmod(double(a), double(v)));
+}
+
 // The one place where arithmetic happens.
 void ApplyPendingOperator(Scan& s, char new_operator) {
   float v = s.operand.Read();
@@ -282,7 +291,7 @@ void ApplyPendingOperator(Scan& s, char new_operator) {
         ReportError(s.in, kErrorDivideByZero, s.in.current_line);
         return;  // accumulator and pending operator stay
       }
-      s.accumulator = common::StoreFloat(s.pending == '/' ? a / v : std::fmod(a, double(v)));
+      s.accumulator = s.pending == '/' ? common::StoreFloat(a / v) : Remainder(s.accumulator, v);
       break;
     case '^': s.accumulator = common::StoreFloat(std::pow(a, double(v))); break;
     default: break;
