@@ -199,6 +199,17 @@ bool IsCanonicalExponentNumber(std::string_view e) {
   return common::NumberTextWithDigits(d, 15) == e;
 }
 
+bool IsOperand(const NumericPlan::Op& op) { return op.code == Code::Digits || op.code == Code::Term; }
+
+NumericPlan::Shape ShapeOf(const std::vector<NumericPlan::Op>& ops) {
+  if (ops.size() == 2 && IsOperand(ops[0]) && ops[1].code == Code::End) return NumericPlan::Shape::One;
+  if (ops.size() == 4 && IsOperand(ops[0]) && ops[1].code == Code::Apply && IsOperand(ops[2]) &&
+      ops[3].code == Code::End) {
+    return NumericPlan::Shape::Two;
+  }
+  return NumericPlan::Shape::General;
+}
+
 NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
   GuardStack(in);
   NumericPlan plan;
@@ -214,6 +225,7 @@ NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
     for (NumericPlan::Op& op : plan.ops) {
       if (op.code == Code::Digits) op.number = common::ReadLeadingNumber(op.text);
     }
+    plan.shape = ShapeOf(plan.ops);
   }
   return plan;
 }
@@ -275,28 +287,50 @@ float Remainder(float a, float v) {
   return common::StoreFloat(std::fmod(double(a), double(v)));
 }
 
-// The one place where arithmetic happens.
+// The one place where arithmetic happens. False for a division by zero.
+bool Arithmetic(char op, float accumulator, float v, float& result) {
+  double a = accumulator;
+  switch (op) {
+    case '+': result = common::StoreFloat(a + v); break;
+    case '-':
+    case kSubtractionMark: result = common::StoreFloat(a - v); break;
+    case '*': result = common::StoreFloat(a * v); break;
+    case '/':
+    case '%':
+      if (v == 0) return false;
+      result = op == '/' ? common::StoreFloat(a / v) : Remainder(accumulator, v);
+      break;
+    case '^': result = common::StoreFloat(std::pow(a, double(v))); break;
+    default: result = accumulator; break;
+  }
+  return true;
+}
+
 void ApplyPendingOperator(Scan& s, char new_operator) {
   float v = s.operand.Read();
   s.operand.Clear();
-  double a = s.accumulator;
-  switch (s.pending) {
-    case '+': s.accumulator = common::StoreFloat(a + v); break;
-    case '-':
-    case kSubtractionMark: s.accumulator = common::StoreFloat(a - v); break;
-    case '*': s.accumulator = common::StoreFloat(a * v); break;
-    case '/':
-    case '%':
-      if (v == 0) {
-        ReportError(s.in, kErrorDivideByZero, s.in.current_line);
-        return;  // accumulator and pending operator stay
-      }
-      s.accumulator = s.pending == '/' ? common::StoreFloat(a / v) : Remainder(s.accumulator, v);
-      break;
-    case '^': s.accumulator = common::StoreFloat(std::pow(a, double(v))); break;
-    default: break;
+  if (!Arithmetic(s.pending, s.accumulator, v, s.accumulator)) {
+    ReportError(s.in, kErrorDivideByZero, s.in.current_line);
+    return;  // accumulator and pending operator stay
   }
   s.pending = new_operator;
+}
+
+// An operand of a shaped scan: typed digits, or a term's value as its text would be.
+float OperandValue(Interpreter& in, const NumericPlan::Op& op) {
+  return op.code == Code::Digits ? op.number : common::RoundToSevenDigits(RunTerm(in, *op.term));
+}
+
+float RunShaped(Interpreter& in, const NumericPlan& plan) {
+  float first = common::StoreFloat(0.0 + double(OperandValue(in, plan.ops[0])));
+  if (plan.shape == NumericPlan::Shape::One) return first;
+  float second = OperandValue(in, plan.ops[2]);
+  float result;
+  if (!Arithmetic(plan.ops[1].c, first, second, result)) {
+    ReportError(in, kErrorDivideByZero, in.current_line);
+    return first;
+  }
+  return result;
 }
 
 float RunScan(Interpreter& in, const NumericPlan& plan) {
@@ -356,6 +390,7 @@ float RunNumeric(Interpreter& in, const NumericPlan& plan) {
     case NumericPlan::Kind::Scan: break;
   }
   GuardStack(in);
+  if (plan.shape != NumericPlan::Shape::General) return RunShaped(in, plan);
   return RunScan(in, plan);
 }
 
