@@ -96,21 +96,15 @@ bool Continues(const LoopHeader& h, float value) {
   return h.step >= 0 ? value <= h.end : value >= h.end;
 }
 
-// The loop variable's place in the table, once it has one (variables are never
-// removed), so each pass sets it without looking it up.
-int VariableIndex(Interpreter& in, const std::string& name) {
-  std::string key = common::UpperCase(common::Trim(name));
-  auto found = in.variables.numeric.lookup.index.find(std::string_view(key));
-  return found == in.variables.numeric.lookup.index.end() ? 0 : found->second;
-}
-
+// The loop variable's place in the table, once it has one, so each pass sets it
+// without looking it up.
 void SetLoopVariable(Interpreter& in, const LoopHeader& h, int& index, float value) {
   if (index != 0) {
     in.variables.numeric.values[std::size_t(index)] = value;
     return;
   }
   SetNumericVariable(in, h.name, value);
-  index = VariableIndex(in, h.name);
+  index = NumericVariableIndex(in, common::UpperCase(common::Trim(h.name)));
 }
 
 }  // namespace

@@ -37,17 +37,6 @@ AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s) {
   return plan;
 }
 
-namespace {
-
-// The variable's place, found once it exists (variables are never removed).
-template <typename Table>
-int IndexOnceMade(const Table& table, const AssignmentPlan& plan) {
-  auto found = table.lookup.index.find(std::string_view(plan.upper_name));
-  return found == table.lookup.index.end() ? 0 : found->second;
-}
-
-}  // namespace
-
 // name = expression: a string variable when "$" follows the name's first character.
 void RunAssignment(Interpreter& in, AssignmentPlan& plan) {
   if (plan.name_is_illegal) ReportError(in, kErrorVariableExpected, in.current_line);
@@ -60,7 +49,7 @@ void RunAssignment(Interpreter& in, AssignmentPlan& plan) {
       return;
     }
     SetStringVariable(in, plan.name, std::move(*value));
-    plan.index = IndexOnceMade(t, plan);
+    plan.index = StringVariableIndex(in, plan.upper_name);
     return;
   }
   float v = RunNumeric(in, *plan.numeric);
@@ -71,7 +60,7 @@ void RunAssignment(Interpreter& in, AssignmentPlan& plan) {
     WriteElement(in, *plan.element, v);
   } else {
     SetNumericVariable(in, plan.name, v);
-    plan.index = IndexOnceMade(t, plan);
+    plan.index = NumericVariableIndex(in, plan.upper_name);
   }
 }
 

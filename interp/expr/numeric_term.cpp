@@ -229,14 +229,11 @@ float NamedValueOf(Interpreter& in, int id) {
 }
 
 float VariableValue(Interpreter& in, TermPlan& plan) {
-  const NumericVariableTable& t = in.variables.numeric;
   if (plan.index == 0) {
-    // Variables are never removed, so a name found once keeps its place.
-    auto found = t.lookup.index.find(std::string_view(plan.text));
-    if (found == t.lookup.index.end()) return plan.provisional;
-    plan.index = found->second;
+    plan.index = NumericVariableIndex(in, plan.text);
+    if (plan.index == 0) return plan.provisional;
   }
-  return t.values[std::size_t(plan.index)];
+  return in.variables.numeric.values[std::size_t(plan.index)];
 }
 
 }  // namespace

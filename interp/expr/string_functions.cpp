@@ -197,17 +197,14 @@ StringTermPlan CompileStringTerm(Interpreter& in, std::string_view term) {
 
 // The variable of the name, or else the named text of the name.
 void AppendVariableOrNamed(Interpreter& in, StringTermPlan& plan, std::string& out) {
-  const StringVariableTable& t = in.variables.strings;
   if (plan.index == 0) {
-    // Variables are never removed, so a name found once keeps its place.
-    auto found = t.lookup.index.find(std::string_view(plan.upper));
-    if (found == t.lookup.index.end()) {
+    plan.index = StringVariableIndex(in, plan.upper);
+    if (plan.index == 0) {
       AppendNamedText(in, plan.upper, out);
       return;
     }
-    plan.index = found->second;
   }
-  out += t.values[std::size_t(plan.index)];
+  out += in.variables.strings.values[std::size_t(plan.index)];
 }
 
 }  // namespace

@@ -144,6 +144,14 @@ void SetStringVariable(Interpreter& in, std::string_view name, std::string&& val
   AssignString(in, name, std::move(value));
 }
 
+int NumericVariableIndex(const Interpreter& in, std::string_view upper_name) {
+  return IndexOf(in.variables.numeric.lookup, upper_name);
+}
+
+int StringVariableIndex(const Interpreter& in, std::string_view upper_name) {
+  return IndexOf(in.variables.strings.lookup, upper_name);
+}
+
 std::optional<float> FindNumericVariableUpper(const Interpreter& in, std::string_view upper_name) {
   const NumericVariableTable& t = in.variables.numeric;
   if (int i = IndexOf(t.lookup, upper_name)) return t.values[i];

@@ -77,6 +77,11 @@ const std::string* FindStringVariable(const Interpreter& in, std::string_view na
 std::optional<float> FindNumericVariableUpper(const Interpreter& in, std::string_view upper_name);
 const std::string* FindStringVariableUpper(const Interpreter& in, std::string_view upper_name);
 
+// A variable's table index (0 when there is none), by its upper-cased trimmed name.
+// Variables are never removed, so an index found once stays the variable's place.
+int NumericVariableIndex(const Interpreter& in, std::string_view upper_name);
+int StringVariableIndex(const Interpreter& in, std::string_view upper_name);
+
 // The address-of value: 4 x table index for a numeric variable, 2 x table index
 // for a string variable (names with "$"); nothing when no variable has the name.
 std::optional<int> NumericSlotOffset(const Interpreter& in, std::string_view name);
