@@ -19,6 +19,8 @@ struct AssignmentPlan {
   std::shared_ptr<NumericPlan> numeric;
   std::shared_ptr<StringPlan> text;
   int index = 0;  // the variable's table index once it exists
+  // name$ = name$ + ...: the rest can join the variable's text where it stands.
+  bool appends_to_itself = false;
 };
 
 struct StatementPlan {

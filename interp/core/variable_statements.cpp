@@ -18,6 +18,22 @@ constexpr int kErrorVariableExpected = 8;
 
 }  // namespace
 
+namespace {
+
+// The text starts with the variable's own value and nothing in it removes text
+// (evaluating a text never changes a string variable).
+bool AppendsToItself(const StringPlan& text, const std::string& upper_name) {
+  if (text.ops.empty() || text.ops[0].code != StringPlan::Code::Term) return false;
+  const StringTermPlan& first = *text.ops[0].term;
+  if (first.kind != StringTermPlan::Kind::Variable || first.upper != upper_name) return false;
+  for (const StringPlan::Op& op : text.ops) {
+    if (op.code == StringPlan::Code::Remove) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s) {
   AssignmentPlan plan;
   std::size_t eq = s.find('=');
@@ -30,6 +46,7 @@ AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s) {
   plan.upper_name = common::UpperCase(plan.name);
   if (plan.is_string) {
     plan.text = StringExpressionPlan(in, plan.expression);
+    plan.appends_to_itself = AppendsToItself(*plan.text, plan.upper_name);
   } else {
     plan.numeric = NumericExpressionPlan(in, plan.expression);
     if (plan.name.find('(') != std::string::npos) plan.element = ArrayReferencePlan(in, plan.name);
@@ -42,8 +59,13 @@ void RunAssignment(Interpreter& in, AssignmentPlan& plan) {
   if (plan.name_is_illegal) ReportError(in, kErrorVariableExpected, in.current_line);
   if (plan.is_string) {
     Scratch value(in.scratch);
-    RunString(in, *plan.text, plan.expression, *value);
     StringVariableTable& t = in.variables.strings;
+    if (plan.index != 0 && plan.appends_to_itself) {
+      RunString(in, *plan.text, plan.expression, *value, 1);
+      t.values[std::size_t(plan.index)] += *value;
+      return;
+    }
+    RunString(in, *plan.text, plan.expression, *value);
     if (plan.index != 0) {
       t.values[std::size_t(plan.index)].swap(*value);
       return;

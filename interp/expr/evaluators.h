@@ -28,9 +28,9 @@ std::shared_ptr<ConditionPlan> ConditionPlanFor(Interpreter& in, std::string_vie
 
 float RunNumeric(Interpreter& in, const NumericPlan& plan);
 float RunTerm(Interpreter& in, TermPlan& plan);
-// `expression` is the text the plan was made from.
+// `expression` is the text the plan was made from; the pieces from `first` on join.
 void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,
-               std::string& out);
+               std::string& out, std::size_t first = 0);
 void RunStringTerm(Interpreter& in, StringTermPlan& plan, std::string& out);
 float RunCondition(Interpreter& in, const ConditionPlan& plan);
 

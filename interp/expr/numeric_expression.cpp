@@ -207,6 +207,10 @@ NumericPlan::Shape ShapeOf(const std::vector<NumericPlan::Op>& ops) {
       ops[3].code == Code::End) {
     return NumericPlan::Shape::Two;
   }
+  if (ops.size() == 4 && ops[0].code == Code::Open && IsOperand(ops[1]) &&
+      ops[2].code == Code::Close && ops[3].code == Code::End) {
+    return NumericPlan::Shape::Parenthesised;
+  }
   return NumericPlan::Shape::General;
 }
 
@@ -322,6 +326,11 @@ float OperandValue(Interpreter& in, const NumericPlan::Op& op) {
 }
 
 float RunShaped(Interpreter& in, const NumericPlan& plan) {
+  if (plan.shape == NumericPlan::Shape::Parenthesised) {
+    // The group's value re-enters as its text would, then joins the empty outside.
+    float inner = common::StoreFloat(0.0 + double(OperandValue(in, plan.ops[1])));
+    return common::StoreFloat(0.0 + double(common::RoundToSevenDigits(inner)));
+  }
   float first = common::StoreFloat(0.0 + double(OperandValue(in, plan.ops[0])));
   if (plan.shape == NumericPlan::Shape::One) return first;
   float second = OperandValue(in, plan.ops[2]);

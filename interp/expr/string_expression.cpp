@@ -174,10 +174,11 @@ std::shared_ptr<StringPlan> StringExpressionPlan(Interpreter& in, std::string_vi
 }
 
 void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,
-               std::string& out) {
+               std::string& out, std::size_t first) {
   GuardStack(in);
   std::size_t start = out.size();
-  for (const StringPlan::Op& op : plan.ops) {
+  for (std::size_t k = first; k < plan.ops.size(); ++k) {
+    const StringPlan::Op& op = plan.ops[k];
     switch (op.code) {
       case Code::Literal: out += op.text; break;
       case Code::Term: RunStringTerm(in, *op.term, out); break;
