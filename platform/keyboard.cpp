@@ -41,13 +41,32 @@ uint16_t Advance(const Ring& ring, uint16_t offset) {
   return offset >= ring.end || offset < ring.start ? ring.start : offset;
 }
 
-std::optional<uint16_t> PopKey(Machine& m) {
+std::optional<uint16_t> PopBufferedKey(Machine& m) {
   uint16_t head = m.memory.Read16(kBiosDataArea + kBdaKeyBufferHead);
   uint16_t tail = m.memory.Read16(kBiosDataArea + kBdaKeyBufferTail);
   if (head == tail) return std::nullopt;
   uint16_t key = m.memory.Read16(kBiosDataArea + head);
   m.memory.Write16(kBiosDataArea + kBdaKeyBufferHead, Advance(Bounds(m), head));
   return key;
+}
+
+constexpr uint8_t kScanF1 = 0x3B;
+constexpr uint8_t kScanF10 = 0x44;
+
+// The next key, a function key with a text giving that text's characters one by one.
+std::optional<uint16_t> PopKey(Machine& m) {
+  KeyboardState& k = m.keyboard;
+  if (!k.expanding.empty()) {
+    uint16_t key = k.expanding.front();
+    k.expanding.pop_front();
+    return key;
+  }
+  auto key = PopBufferedKey(m);
+  if (!key || Ascii(*key) != 0 || Scan(*key) < kScanF1 || Scan(*key) > kScanF10) return key;
+  const std::string& text = k.function_key_text[std::size_t(Scan(*key) - kScanF1 + 1)];
+  if (text.empty()) return key;
+  for (char c : text) k.expanding.push_back(key_codes::OfCharacter(uint8_t(c)));
+  return PopKey(m);
 }
 
 // A keyboard read shows the release of the key whose press the last read showed.
@@ -103,6 +122,10 @@ std::optional<uint16_t> WaitKey(Machine& m) {
     if (JumpToHeldInput(m)) continue;
     input::Pump(m, input::Want::Key, WaitSliceEnd(m));
   }
+}
+
+void SetFunctionKeyText(Machine& m, int number, std::string_view text) {
+  if (number >= 1 && number <= 10) m.keyboard.function_key_text[std::size_t(number)] = std::string(text);
 }
 
 uint16_t WaitKeyOrEnd(Machine& m) {

@@ -3,7 +3,11 @@
 // flags, the insert state, and the Ctrl+Break / Ctrl+C trap.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
 #include <optional>
 
 namespace platform {
@@ -15,6 +19,9 @@ struct KeyboardState {
   bool release_pending = false;  // port 60h shows the break code at the next read
   bool insert_on = false;
   bool break_trap = false;       // Ctrl+Break or Ctrl+C seen, not yet handled
+  // Texts given to the function keys F1-F10: a key with a text gives its characters.
+  std::array<std::string, 11> function_key_text;
+  std::deque<uint16_t> expanding;  // the rest of a function key's text
 };
 
 namespace keyboard {
@@ -42,6 +49,9 @@ uint16_t WaitKeyOrEnd(Machine& m);
 uint8_t ReadPort60(Machine& m);
 
 uint8_t ShiftFlags(const Machine& m);
+
+// Gives function key `number` (1-10) a text that it types from now on.
+void SetFunctionKeyText(Machine& m, int number, std::string_view text);
 
 // Ctrl+Break / Ctrl+C: sets the trap (also from SIGINT).
 void RaiseBreak(Machine& m);

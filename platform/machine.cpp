@@ -1,10 +1,12 @@
 #include "platform/machine.h"
 
 #include <bit>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/keys_script.h"
+#include "platform/rom_fonts.h"
 
 namespace platform {
 namespace {
@@ -72,6 +74,8 @@ Machine::Machine(const RunOptions& run_options, std::unique_ptr<host::Host> run_
   if (!host) host = std::make_unique<host::Host>();
   MarkStackBase(stack);
   SetUpBiosDataArea(*this);
+  // The BIOS keeps its 8 x 8 font in ROM at F000:FA6E.
+  std::memcpy(memory.At(kRomFont8x8), kFont8x8, sizeof kFont8x8);
   video::SetTextMode(*this);
   video::LoadDefaultPalette(*this);
   SetUpClock(*this);

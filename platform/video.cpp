@@ -65,6 +65,8 @@ void SetGraphicsMode(Machine& m) {
   StoreCursor(m, 0, 0);
 }
 
+uint32_t RomFont8x8Address(const Machine&) { return kRomFont8x8; }
+
 CursorPos Cursor(const Machine& m) {
   uint16_t pos = m.memory.Read16(kBiosDataArea + kBdaCursorPos);
   // Machine code may have stored anything there.

@@ -39,6 +39,10 @@ struct CursorShapeLines {
 };
 CursorShapeLines CursorShape(const Machine& m);
 
+// Where the BIOS keeps its 8 x 8 font (video service 1130h, BH = 03h): a linear
+// address in the machine's memory, 8 bytes a glyph in code order.
+uint32_t RomFont8x8Address(const Machine& m);
+
 // The cell at (row, column): character and attribute.
 void PutCell(Machine& m, int row, int column, uint8_t ch, uint8_t attribute);
 uint8_t CellChar(const Machine& m, int row, int column);

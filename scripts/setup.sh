@@ -10,6 +10,8 @@ PACKAGES=(
   g++
   libgtest-dev
   python3
+  console-data
+  zlib1g-dev
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "interp/expr/conditions.h"
 #include "interp/expr/string_expression.h"
 #include "interp/media/display.h"
+#include "interp/media/screen_statements.h"
 #include "interp/media/sound.h"
 
 namespace interp {
@@ -76,6 +77,8 @@ void Pretend(Interpreter& in, const Statement& st) { PretendStatement(in, st.s);
 void Loop(Interpreter& in, const Statement& st) { LoopStatement(in, st.s); }
 void Launch(Interpreter& in, const Statement& st) { LaunchStatement(in, st.u); }
 void If(Interpreter& in, const Statement& st) { IfStatement(in, st.s); }
+void Use(Interpreter& in, const Statement& st) { UseStatement(in, st.u.substr(3)); }
+void Erase(Interpreter& in, const Statement& st) { EraseStatement(in, st.s.substr(6)); }
 void Dynamic(Interpreter& in, const Statement& st) { DynamicStatement(in, st.u); }
 void Assign(Interpreter& in, const Statement& st) { RunAssignment(in, *st.plan->assignment); }
 
@@ -108,9 +111,9 @@ const Row kDispatchTable[] = {
     {Test::Key, "SUB", Pretend},
     {Test::Key, "LOP", Loop},
     {Test::Key, "PAL", Nothing},
-    {Test::Key, "USE", NotYet},
+    {Test::Key, "USE", Use},
     {Test::Prefix, "SOUND ", Sound},
-    {Test::Prefix, "ERASE ", NotYet},
+    {Test::Prefix, "ERASE ", Erase},
     {Test::Prefix, "DRAW ", NotYet},
     {Test::Prefix, "LOAD ", NotYet},
     {Test::Prefix, "ADVANCED ", NotYet},

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/graphics_kit.h"
 #include "interp/core/line_store.h"
 #include "interp/core/run_state.h"
 #include "interp/core/scratch.h"
@@ -32,6 +33,7 @@ struct Interpreter {
   VariableStore variables;
   ArrayStack array_stack;
   DisplayState display;
+  common::KitState kit;
   ErrorReporterState errors;
   std::string resource_file_name;
 

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "common/cp437.h"
+#include "common/graphics_kit.h"
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/loader.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/diag/immediate_mode.h"
 #include "interp/expr/array_stack.h"
 #include "interp/media/display.h"
 #include "platform/keyboard.h"
@@ -115,8 +117,7 @@ std::string ApplySwitches(Interpreter& in, std::string text) {
   }
   if (Holds(text, "/I")) {
     if (Holds(text, "/R")) s.ignore_all_errors = 1;
-    Say(in, "QMARK: Immediate mode is not available in this version");
-    EndInterpreter(in, platform::kExitError);
+    ImmediateMode(in);
   }
   if (Holds(text, "/R")) {
     s.ignore_all_errors = 1;
@@ -135,6 +136,7 @@ std::string StartUp(Interpreter& in, std::string_view tail) {
   platform::Machine& m = in.machine;
   platform::keyboard::InstallBreakSignal();
   m.on_break = [&in] { EndOfRun(in); };
+  common::LoadRomFont(m, in.kit);
   platform::random::Seed(m, uint64_t(platform::clock::SecondsSinceMidnight(m) * 1000.0));
   in.settings.command_tail = std::string(common::TrimLeft(tail));
   std::string text = common::UpperCase(in.settings.command_tail);

@@ -12,6 +12,7 @@
 #include "interp/core/startup.h"
 #include "interp/diag/end_of_run.h"
 #include "interp/diag/ide_files.h"
+#include "interp/diag/immediate_mode.h"
 #include "interp/media/display.h"
 #include "interp/media/sound.h"
 #include "platform/dumps.h"
@@ -96,8 +97,7 @@ void AskWhatToDo(Interpreter& in, int number) {
         SayText(in, immediate ? "ignoRe all ..." : "immEdiate, ignoRe all, View offending line ...", 1);
         break;
       case 'E':
-        SayText(in, "QMARK: Immediate mode is not available in this version", 1);
-        break;
+        ImmediateMode(in);
       case 'R':
         IgnoreFromNowOn(in, number);
         return;

@@ -2,6 +2,7 @@
 // everything shown also goes to the plain stream, each new line as one line end.
 #include "interp/media/display.h"
 
+#include "common/graphics_kit.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
 #include "platform/stream.h"
@@ -10,12 +11,31 @@
 namespace interp {
 namespace {
 
-void ShowPart(Interpreter& in, std::string_view text, bool new_line) {
+// VGA-mode text: 8 x 8 glyphs at (8 x column, 8 x row), no scrolling.
+void DrawAtTextCursor(Interpreter& in, std::string_view text) {
+  DisplayState& d = in.display;
+  common::DrawText(in.machine, in.kit, 8 * d.text_column, 8 * d.text_row, text, d.foreground_colour, 8,
+                   5, d.background_colour);
+}
+
+void ShowPart(Interpreter& in, std::string_view text, float new_line) {
   platform::Machine& m = in.machine;
-  platform::video::WriteText(m, text, in.display.text_attribute);
+  DisplayState& d = in.display;
   platform::stream::Write(m, text);
-  if (new_line) {
-    platform::video::NewLine(m, in.display.text_attribute);
+  if (d.vga_mode) {
+    DrawAtTextCursor(in, text);
+    if (new_line > 0) {
+      ++d.text_row;
+      d.text_column = 1;
+      platform::stream::NewLine(m);
+    } else {
+      d.text_column += int(text.size());
+    }
+    return;
+  }
+  platform::video::WriteText(m, text, d.text_attribute);
+  if (new_line != 0) {
+    platform::video::NewLine(m, d.text_attribute);
     platform::stream::NewLine(m);
   }
 }
@@ -27,24 +47,36 @@ void ShowPart(Interpreter& in, std::string_view text, bool new_line) {
 void SayText(Interpreter& in, std::string_view text, float new_line) {
   std::size_t cr = text.find('\r');
   if (cr == std::string_view::npos) {
-    ShowPart(in, text, new_line != 0);
+    ShowPart(in, text, new_line);
     return;
   }
   while (cr != std::string_view::npos) {
-    ShowPart(in, text.substr(0, cr), true);
+    ShowPart(in, text.substr(0, cr), 1);
     text.remove_prefix(cr + 1);
     if (text.empty()) return;
     cr = text.find('\r');
   }
-  ShowPart(in, text, true);
+  ShowPart(in, text, 1);
 }
 
 void ShowOnScreen(Interpreter& in, std::string_view text) {
+  if (in.display.vga_mode) {
+    DrawAtTextCursor(in, text);
+    in.display.text_column += int(text.size());
+    return;
+  }
   platform::video::WriteText(in.machine, text, in.display.text_attribute);
 }
 
+// The trace goes to the text console whichever mode is shown.
 void ConsolePrint(Interpreter& in, std::string_view text, bool new_line) {
-  ShowPart(in, text, new_line);
+  platform::Machine& m = in.machine;
+  platform::video::WriteText(m, text, in.display.text_attribute);
+  platform::stream::Write(m, text);
+  if (new_line) {
+    platform::video::NewLine(m, in.display.text_attribute);
+    platform::stream::NewLine(m);
+  }
 }
 
 float CursorRow(Interpreter& in) {
@@ -80,7 +112,13 @@ void ClearTextScreen(Interpreter& in) {
 void ReturnToTextMode(Interpreter& in) {
   ClearTextScreen(in);
   in.display.vga_mode = 0;
-  platform::video::SetTextMode(in.machine);
+  common::SetTextMode(in.machine);
+}
+
+void EnterGraphicsMode(Interpreter& in) {
+  ClearTextScreen(in);
+  in.display.vga_mode = 1;
+  common::SetGraphicsMode(in.machine);
 }
 
 }  // namespace interp

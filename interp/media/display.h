@@ -33,8 +33,10 @@ void SetTextColours(Interpreter& in, int foreground, int background);
 // Clears the text screen in the current colours; the cursor goes home.
 void ClearTextScreen(Interpreter& in);
 
-// Back to the text screen as USE TEXT does it: cleared, text mode set.
+// Back to the text screen as USE TEXT does it: cleared, text mode set; and on to
+// the VGA screen as USE VGA does it.
 void ReturnToTextMode(Interpreter& in);
+void EnterGraphicsMode(Interpreter& in);
 
 // Text on the screen at the cursor only, not in the plain stream (the line editor's
 // field, its echo and its erasing).
