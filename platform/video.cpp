@@ -40,6 +40,17 @@ void NextRow(Machine& m, int row, uint8_t attribute) {
   }
 }
 
+// What a mode set leaves in the BIOS data area besides the mode: the page size, the
+// rows on the screen less one, and the character height.
+void StoreModeGeometry(Machine& m, uint16_t page_bytes, uint8_t char_height) {
+  uint32_t bda = kBiosDataArea;
+  m.memory.Write16(bda + 0x4C, page_bytes);
+  m.memory.Write16(bda + 0x4E, 0);
+  m.memory.Write8(bda + 0x62, 0);
+  m.memory.Write8(bda + 0x84, kTextRows - 1);
+  m.memory.Write16(bda + 0x85, char_height);
+}
+
 }  // namespace
 
 uint8_t Mode(const Machine& m) {
@@ -50,6 +61,7 @@ void SetTextMode(Machine& m) {
   uint32_t bda = kBiosDataArea;
   m.memory.Write8(bda + kBdaVideoMode, kModeText);
   m.memory.Write16(bda + kBdaColumns, kTextColumns);
+  StoreModeGeometry(m, 0x1000, 16);
   m.memory.Write16(bda + kBdaCursorShape, kTextCursorShape);
   m.video.cursor_visible = true;
   ClearText(m, 0x07);
@@ -59,6 +71,7 @@ void SetGraphicsMode(Machine& m) {
   uint32_t bda = kBiosDataArea;
   m.memory.Write8(bda + kBdaVideoMode, kModeGraphics);
   m.memory.Write16(bda + kBdaColumns, 40);
+  StoreModeGeometry(m, 0xFA00, 8);
   m.memory.Write16(bda + kBdaCursorShape, 0);
   std::memset(m.memory.At(kVgaWindow), 0, kVgaWindowBytes);
   LoadDefaultPalette(m);
