@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -21,15 +22,26 @@ enum class KeyName : uint8_t {
   Insert, Delete, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, CtrlC, CtrlBreak,
 };
 
+// Keyboards that report presses and releases (a window) send Scan events for every
+// key, for port 60h and the shift and lock flags, besides the Char or Key event of
+// what the press types.
 struct InputEvent {
-  enum class Kind : uint8_t { Char, Key, MouseMove, MouseButton };
+  enum class Kind : uint8_t { Char, Key, MouseMove, MouseButton, Scan };
   Kind kind = Kind::Char;
   char32_t ch = 0;              // Char: a Unicode character
   KeyName key = KeyName::None;  // Key
   int x = 0, y = 0;             // MouseMove: driver coordinates (x 0-639, y 0-199)
   int button = 0;               // MouseButton: 0 left, 1 right
-  bool down = false;            // MouseButton: pressed or released
+  bool down = false;            // MouseButton, Scan: pressed or released
+  uint8_t make = 0;             // Scan: the key's set-1 make code (without any E0 prefix)
+  bool extended = false;        // Scan: an E0 key (grey arrows, right Ctrl and Alt ...)
 };
+
+// The sixteen colours of the text screen (attribute colour index -> 8-bit RGB).
+struct Rgb {
+  uint8_t r, g, b;
+};
+extern const Rgb kTextColours[16];
 
 // What the display shows, as views into the virtual PC's memory.
 struct ScreenView {
@@ -42,7 +54,19 @@ struct ScreenView {
   int cursor_start = 6, cursor_end = 7;   // scan lines of the cursor shape
   bool mouse_shown = false;
   int mouse_x = 0, mouse_y = 0;           // driver coordinates
+  const uint8_t* font8x16 = nullptr;      // 256 glyphs of 16 rows, bit 7 the leftmost pixel
 };
+
+// What the display shows, at the VGA's own 640 x 400 (text: 8 x 16 cells; mode 13h:
+// each pixel doubled both ways), as RGB bytes. `blink_on` is the phase of blinking
+// characters and the cursor.
+void RenderScreen(const ScreenView& view, bool blink_on, std::vector<uint8_t>& rgb);
+constexpr int kRenderWidth = 640;
+constexpr int kRenderHeight = 400;
+
+// Writes RGB pixels as a PNG file; false with `error` set when it cannot.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+              std::string& error);
 
 class Host {
  public:
@@ -71,6 +95,18 @@ class Host {
   // True when this host delivers mouse events (a mouse query then looks at its input).
   virtual bool HasMouse() const { return false; }
 
+  // True when the host sends Scan events for presses and releases; otherwise the
+  // platform shows each key's release at the keyboard read after its press.
+  virtual bool ReportsKeyReleases() const { return false; }
+
+  // True once the user closed the window: the run ends at once.
+  virtual bool QuitRequested() const { return false; }
+
+  // The run ended without a closing key wait of its own (a fatal error, the usage
+  // page): keep its last screen readable (a window stays open until a key or the close
+  // button; a terminal prints the screen's last lines after it is restored).
+  virtual void ShowLastScreen(const ScreenView&) {}
+
   // Gives the terminal to a command the program runs (everything shown so far is out
   // first); TakeBack restores the display when the command is done.
   virtual void HandOver() {}
@@ -88,8 +124,17 @@ const char* ProgramName();
 // Writes "<program>: <line>" and a line end to standard error.
 void Diagnostic(std::string_view line);
 
-// Makes the host for `display`; Auto picks the best one available. Never fails:
-// a host that cannot start falls back to a lesser one with one line on standard error.
-std::unique_ptr<Host> MakeHost(Display display);
+enum class Scaling { Aspect, Integer, Stretch };
+
+struct HostSettings {
+  Display display = Display::Auto;
+  Scaling scaling = Scaling::Aspect;
+};
+
+// Makes the host the settings ask for; Auto picks a window where a graphical display
+// is available (DISPLAY or WAYLAND_DISPLAY), else a terminal when standard output is
+// one, else the plain stream. Never fails: a host that cannot start falls back to a
+// lesser one (window, terminal, plain) with one line on standard error.
+std::unique_ptr<Host> MakeHost(const HostSettings& settings);
 
 }  // namespace host

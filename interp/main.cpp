@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/process_end.h"
 #include "platform/run_options.h"
+#include "platform/speaker.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,8 +25,13 @@ int main(int argc, char** argv) {
     std::puts("qmark (Quillmark) 1.0");
     return platform::kExitNormal;
   }
+  host::HostSettings settings;
+  settings.display = parsed.options.display;
+  settings.scaling = parsed.options.scaling == "integer"   ? host::Scaling::Integer
+                     : parsed.options.scaling == "stretch" ? host::Scaling::Stretch
+                                                           : host::Scaling::Aspect;
   std::string error;
-  platform::Machine machine(parsed.options, host::MakeHost(parsed.options.display), &error);
+  platform::Machine machine(parsed.options, host::MakeHost(settings), &error);
   if (!error.empty()) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return platform::kExitBadOption;
@@ -37,5 +43,10 @@ int main(int argc, char** argv) {
     status = end.status;
   }
   platform::dumps::WriteFinalDumps(machine);
+  if (!parsed.options.wav.empty()) platform::speaker::WriteWav(machine, parsed.options.wav);
+  // A run that ended on a message of its own (not on its closing prompt) stays readable.
+  if (!machine.closing_wait_done && status != platform::kExitTimeout && !machine.host->QuitRequested()) {
+    machine.host->ShowLastScreen(platform::ViewOf(machine));
+  }
   return status;
 }

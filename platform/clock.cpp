@@ -101,6 +101,8 @@ double RunSeconds(const Machine& m) {
 }
 
 void CheckTimeout(const Machine& m) {
+  // A closed window ends the run at once, as the timeout does.
+  if (m.host->QuitRequested()) throw ProcessEnd{kExitNormal};
   if (m.clock.timeout_at == Steady::time_point::max()) return;
   if (Steady::now() >= m.clock.timeout_at) throw ProcessEnd{kExitTimeout};
 }

@@ -41,6 +41,7 @@ void Sleep(Machine& m, double seconds);
 void RestUntil(Machine& m, std::chrono::steady_clock::time_point until);
 
 // Ends the run with exit status 124 once the --timeout has passed.
+// Ends the run when the timeout has passed or the user closed the window.
 void CheckTimeout(const Machine& m);
 
 // Stores the clock's ticks since midnight at 0040:006C (for code that reads it there).

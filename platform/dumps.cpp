@@ -1,5 +1,7 @@
 #include "platform/dumps.h"
 
+#include <vector>
+
 #include <cstdio>
 #include <string_view>
 
@@ -54,6 +56,15 @@ bool WriteVgaDump(const Machine& m, const std::string& path) {
   return WriteFile(path, bytes);
 }
 
+bool WriteScreenshot(const Machine& m, const std::string& path) {
+  std::vector<uint8_t> rgb;
+  host::RenderScreen(ViewOf(m), true, rgb);
+  std::string error;
+  if (host::WritePng(path, host::kRenderWidth, host::kRenderHeight, rgb, error)) return true;
+  host::Diagnostic(error);
+  return false;
+}
+
 void WriteFinalDumps(Machine& m) {
   if (m.dumps_written) return;
   m.dumps_written = true;
@@ -62,10 +73,7 @@ void WriteFinalDumps(Machine& m) {
     Report(WriteScreenDump(m, o.screen_dump), "screen dump", o.screen_dump);
   if (!o.screen_raw.empty()) Report(WriteScreenRaw(m, o.screen_raw), "screen dump", o.screen_raw);
   if (!o.vga_dump.empty()) Report(WriteVgaDump(m, o.vga_dump), "VGA dump", o.vga_dump);
-  if (!o.screenshot.empty()) {
-    host::Diagnostic("screenshots are not available in this build; '" + o.screenshot +
-                     "' not written");
-  }
+  if (!o.screenshot.empty()) WriteScreenshot(m, o.screenshot);
 }
 
 }  // namespace platform::dumps

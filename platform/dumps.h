@@ -17,6 +17,10 @@ bool WriteScreenRaw(const Machine& m, const std::string& path);
 // The 64,000 visible frame buffer bytes, then the 768 colour register bytes.
 bool WriteVgaDump(const Machine& m, const std::string& path);
 
+// What the display shows, as a 640 x 400 PNG picture (a failure is reported on
+// standard error).
+bool WriteScreenshot(const Machine& m, const std::string& path);
+
 // Writes every dump the options ask for, once per run (later calls do nothing).
 void WriteFinalDumps(Machine& m);
 

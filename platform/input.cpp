@@ -42,6 +42,11 @@ void ReportSkipped(char32_t ch) {
   host::Diagnostic(line);
 }
 
+// Keys from a script or from a host that cannot report releases show their make code
+// at port 60h (and their break code at the next keyboard read); a keyboard that
+// reports both sends Scan events instead.
+bool ShowsMakeCode(const Machine& m) { return m.input.from_script || !m.host->ReportsKeyReleases(); }
+
 bool ApplyChar(Machine& m, char32_t ch) {
   if (ch == 3) {
     keyboard::RaiseBreak(m);
@@ -53,7 +58,7 @@ bool ApplyChar(Machine& m, char32_t ch) {
     ReportSkipped(ch);
     return false;
   }
-  keyboard::PushKey(m, key_codes::OfCharacter(uint8_t(code)));
+  keyboard::PushKey(m, key_codes::OfCharacter(uint8_t(code)), ShowsMakeCode(m));
   return true;
 }
 
@@ -71,8 +76,28 @@ bool ApplyKey(Machine& m, KeyName name) {
   auto key = key_codes::OfName(name);
   if (!key) return false;
   if (name == KeyName::Insert) ToggleInsert(m);
-  keyboard::PushKey(m, *key);
+  keyboard::PushKey(m, *key, ShowsMakeCode(m));
   return true;
+}
+
+// A press or release reported by the keyboard: port 60h and the shift and lock flags.
+void ApplyScan(Machine& m, const InputEvent& event) {
+  m.keyboard.port60 = uint8_t(event.make | (event.down ? 0 : 0x80));
+  m.keyboard.release_pending = false;
+  uint8_t flags = m.memory.Read8(kBiosDataArea + kBdaKeyboardFlags);
+  auto hold = [&](uint8_t bit) { flags = event.down ? uint8_t(flags | bit) : uint8_t(flags & ~bit); };
+  auto toggle = [&](uint8_t bit) { if (event.down) flags ^= bit; };
+  switch (event.make) {
+    case 0x36: hold(0x01); break;  // right Shift
+    case 0x2A: hold(0x02); break;  // left Shift
+    case 0x1D: hold(0x04); break;  // Ctrl
+    case 0x38: hold(0x08); break;  // Alt
+    case 0x46: toggle(0x10); break;  // Scroll Lock
+    case 0x45: toggle(0x20); break;  // Num Lock
+    case 0x3A: toggle(0x40); break;  // Caps Lock
+    default: break;
+  }
+  m.memory.Write8(kBiosDataArea + kBdaKeyboardFlags, flags);
 }
 
 void ApplyMouse(Machine& m, const InputEvent& event) {
@@ -92,8 +117,8 @@ void WriteDump(Machine& m, const ScriptItem& item) {
   if (item.kind == ScriptItem::Kind::ScreenDump) written = dumps::WriteScreenDump(m, item.path);
   if (item.kind == ScriptItem::Kind::VgaDump) written = dumps::WriteVgaDump(m, item.path);
   if (item.kind == ScriptItem::Kind::Shot) {
-    host::Diagnostic("screenshots are not available in this build; {SHOT " + item.path +
-                     "} not written");
+    dumps::WriteScreenshot(m, item.path);  // reports its own failure
+    return;
   }
   if (!written) host::Diagnostic("cannot write the dump '" + item.path + "'");
 }
@@ -175,6 +200,9 @@ bool Apply(Machine& m, const InputEvent& event) {
     case InputEvent::Kind::MouseMove:
     case InputEvent::Kind::MouseButton:
       ApplyMouse(m, event);
+      return false;
+    case InputEvent::Kind::Scan:
+      ApplyScan(m, event);
       return false;
   }
   return false;

@@ -91,8 +91,8 @@ bool JumpToHeldInput(Machine& m) {
 
 }  // namespace
 
-void PushKey(Machine& m, uint16_t key) {
-  if (uint8_t scan = Scan(key)) {
+void PushKey(Machine& m, uint16_t key, bool show_make_code) {
+  if (uint8_t scan = Scan(key); scan && show_make_code) {
     m.keyboard.port60 = key_codes::MakeCode(scan);
     m.keyboard.release_pending = true;
   }

@@ -32,7 +32,7 @@ inline uint8_t Scan(uint16_t key) { return uint8_t(key >> 8); }
 
 // Puts a key into the type-ahead buffer (dropped when the buffer is full) and shows
 // its make code at port 60h, its break code at the next read of the port.
-void PushKey(Machine& m, uint16_t key);
+void PushKey(Machine& m, uint16_t key, bool show_make_code = true);
 
 // Takes the next key without waiting: from the buffer, or, when it is empty, the
 // next key the input source has ready now. Nothing when there is none.

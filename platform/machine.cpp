@@ -90,9 +90,7 @@ Machine::~Machine() {
   host->Shutdown();
 }
 
-void PresentScreen(Machine& m) {
-  if (!m.video.dirty) return;
-  m.video.dirty = false;
+host::ScreenView ViewOf(const Machine& m) {
   host::ScreenView view;
   view.video_mode = video::Mode(m);
   view.text = m.memory.At(kTextVideo);
@@ -110,7 +108,14 @@ void PresentScreen(Machine& m) {
   view.mouse_shown = mouse::Shown(m);
   view.mouse_x = m.mouse.x;
   view.mouse_y = m.mouse.y;
-  m.host->Present(view);
+  view.font8x16 = kFont8x16;
+  return view;
+}
+
+void PresentScreen(Machine& m) {
+  if (!m.video.dirty) return;
+  m.video.dirty = false;
+  m.host->Present(ViewOf(m));
 }
 
 }  // namespace platform

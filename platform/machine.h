@@ -40,11 +40,17 @@ struct Machine {
   InputState input;
   StackGuard stack;
   bool dumps_written = false;
+  // The program ended its run with a key wait of its own (its closing prompt), so
+  // its last screen has been read; otherwise the host keeps it readable.
+  bool closing_wait_done = false;
 
   // Called by the platform when the Ctrl+Break / Ctrl+C trap fires (the program
   // ends its run there); without one, the trap ends the run with status 0.
   std::function<void()> on_break;
 };
+
+// What the display shows now, as views into the machine's memory.
+host::ScreenView ViewOf(const Machine& m);
 
 // Hands the host the current screen when it changed.
 void PresentScreen(Machine& m);

@@ -1,5 +1,8 @@
 #include "platform/speaker.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/machine.h"
 
 namespace platform::speaker {
@@ -18,6 +21,7 @@ void Tone(Machine& m, int frequency_hz, double seconds) {
     std::fprintf(m.speaker.sound_log, "%.4f %d %.4f\n", clock::RunSeconds(m), frequency_hz,
                  seconds);
   }
+  if (!m.options.wav.empty()) m.speaker.played.push_back({clock::RunSeconds(m), seconds, frequency_hz});
   m.host->StartTone(frequency_hz);
   ToneStopper stopper{*m.host};
   clock::Sleep(m, seconds);
@@ -34,6 +38,51 @@ void CloseSoundLog(Machine& m) {
   if (!m.speaker.sound_log) return;
   std::fclose(m.speaker.sound_log);
   m.speaker.sound_log = nullptr;
+}
+
+namespace {
+
+constexpr int kWavRate = 22050;
+constexpr int16_t kWavLevel = 8000;
+
+void PutLe(std::string& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+bool WriteWav(const Machine& m, const std::string& path) {
+  double end = 0;
+  for (const auto& p : m.speaker.played) end = std::max(end, p.start + p.seconds);
+  std::vector<int16_t> samples(std::size_t(end * kWavRate + 0.5), 0);
+  for (const auto& p : m.speaker.played) {
+    auto first = std::size_t(p.start * kWavRate);
+    auto last = std::min(samples.size(), std::size_t((p.start + p.seconds) * kWavRate));
+    double half_period = double(kWavRate) / (2.0 * p.frequency_hz);
+    for (std::size_t i = first; i < last; ++i) {
+      bool high = std::fmod(double(i - first), 2 * half_period) < half_period;
+      samples[i] = high ? kWavLevel : int16_t(-kWavLevel);
+    }
+  }
+  std::string out = "RIFF";
+  auto data_bytes = uint32_t(samples.size() * 2);
+  PutLe(out, 36 + data_bytes, 4);
+  out += "WAVEfmt ";
+  PutLe(out, 16, 4);
+  PutLe(out, 1, 2);  // PCM
+  PutLe(out, 1, 2);  // mono
+  PutLe(out, kWavRate, 4);
+  PutLe(out, kWavRate * 2, 4);
+  PutLe(out, 2, 2);
+  PutLe(out, 16, 2);
+  out += "data";
+  PutLe(out, data_bytes, 4);
+  for (int16_t s : samples) PutLe(out, uint16_t(s), 2);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok) host::Diagnostic("cannot write the sound file '" + path + "'");
+  return ok;
 }
 
 }  // namespace platform::speaker

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +13,11 @@ struct Machine;
 
 struct SpeakerState {
   std::FILE* sound_log = nullptr;  // owned; closed at shutdown
+  struct Played {
+    double start, seconds;
+    int frequency_hz;
+  };
+  std::vector<Played> played;  // kept for --wav
 };
 
 namespace speaker {
@@ -25,6 +31,10 @@ void Tone(Machine& m, int frequency_hz, double seconds);
 // Opens the sound log named by the options (nothing when none is named).
 void OpenSoundLog(Machine& m, const std::string& path);
 void CloseSoundLog(Machine& m);
+
+// Writes what the speaker played, from the start of the run, as a WAV file (16-bit
+// mono PCM, a square wave for each tone, silence between them).
+bool WriteWav(const Machine& m, const std::string& path);
 
 }  // namespace speaker
 }  // namespace platform

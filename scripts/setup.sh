@@ -12,6 +12,13 @@ PACKAGES=(
   python3
   console-data
   zlib1g-dev
+  pkg-config
+  libsdl2-dev
+  libncurses-dev
+  libpng-dev
+  xvfb
+  xauth
+  tmux
 )
 
 missing=()

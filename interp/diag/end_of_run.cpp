@@ -29,6 +29,7 @@ void EndOfRun(Interpreter& in) {
     SayText(in, "", 1);
     SayText(in, "Press any key to continue...     ", 0);
     platform::keyboard::WaitKey(m);  // input at its end counts as the key
+    m.closing_wait_done = true;
     SayText(in, "", 1);
   }
   if (in.display.vga_mode) ReturnToTextMode(in);

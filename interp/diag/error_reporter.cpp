@@ -69,6 +69,7 @@ void ShowLinesAround(Interpreter& in) {
 [[noreturn]] void Abort(Interpreter& in) {
   SayText(in, "QMARK: Program execution halted, returning to OS", 1);
   platform::keyboard::WaitKeyOrEnd(in.machine);
+  in.machine.closing_wait_done = true;
   platform::dumps::WriteFinalDumps(in.machine);
   ReturnToTextMode(in);
   EndInterpreter(in, platform::kExitError);

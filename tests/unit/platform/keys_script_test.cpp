@@ -26,6 +26,9 @@ std::string Describe(const std::vector<ScriptItem>& items) {
           case host::InputEvent::Kind::MouseButton:
             out << "button " << item.event.button << (item.event.down ? " down" : " up");
             break;
+          case host::InputEvent::Kind::Scan:
+            out << "scan " << int(item.event.make);
+            break;
         }
         break;
       case ScriptItem::Kind::Wait:
