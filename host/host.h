@@ -55,6 +55,7 @@ struct ScreenView {
   bool mouse_shown = false;
   int mouse_x = 0, mouse_y = 0;           // driver coordinates
   const uint8_t* font8x16 = nullptr;      // 256 glyphs of 16 rows, bit 7 the leftmost pixel
+  const char32_t* glyphs = nullptr;       // the Unicode character of each of the 256 codes
 };
 
 // What the display shows, at the VGA's own 640 x 400 (text: 8 x 16 cells; mode 13h:

@@ -36,8 +36,9 @@ void RenderText(const ScreenView& view, bool blink_on, std::vector<uint8_t>& rgb
                     column == view.cursor_column;
       for (int line = 0; line < 16; ++line) {
         uint8_t bits = view.font8x16 && !hidden ? view.font8x16[ch * 16 + line] : 0;
-        // The cursor's scan lines are in 8-line units, as the BIOS stores them.
-        if (cursor && line >= view.cursor_start * 2 && line <= view.cursor_end * 2 + 1) bits = 0xFF;
+        // The cursor's scan lines are in 8-line units, as the BIOS stores them; the VGA
+        // shows 06-07 as lines 13 and 14 of the 16-line cell.
+        if (cursor && line >= view.cursor_start * 2 + 1 && line <= view.cursor_end * 2) bits = 0xFF;
         for (int dot = 0; dot < 8; ++dot) {
           Put(rgb, column * 8 + dot, row * 16 + line, (bits & (0x80 >> dot)) ? fg : bg);
         }

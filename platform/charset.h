@@ -11,6 +11,8 @@ namespace platform::charset {
 
 // The glyph of a code page 437 byte; 0 shows as a blank, 1-31 and 127 as their glyphs.
 char32_t UnicodeOf(uint8_t code);
+// All 256 of them, in code order.
+const char32_t* GlyphTable();
 
 // The code page 437 byte for a Unicode character, or -1 when it has none.
 int Cp437Of(char32_t ch);

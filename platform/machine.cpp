@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/charset.h"
 #include "platform/keys_script.h"
 #include "platform/rom_fonts.h"
 
@@ -109,6 +110,7 @@ host::ScreenView ViewOf(const Machine& m) {
   view.mouse_x = m.mouse.x;
   view.mouse_y = m.mouse.y;
   view.font8x16 = kFont8x16;
+  view.glyphs = charset::GlyphTable();
   return view;
 }
 
