@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -36,5 +38,25 @@ void DrawText(platform::Machine& m, const KitState& kit, int x, int y, std::stri
               int colour, int advance, int wrap_step, int background);
 void DrawTextAtCursor(platform::Machine& m, const KitState& kit, std::string_view text, int colour,
                       int advance, int wrap_step, int background);
+
+// Clamps every coordinate into the screen (x 0-319, y 0-199), then draws the line,
+// both ends included, one pixel per step along the longer axis.
+void DrawLine(platform::Machine& m, int x1, int y1, int x2, int y2, int colour);
+
+// The outline of an ellipse around (cx, cy) with radii rx across and ry down, four-way
+// symmetric, gaps between neighbouring columns filled, pixels as PutPixel sets them.
+// False (nothing drawn) when rx or ry is below 1: the caller reports error 9.
+bool DrawEllipse(platform::Machine& m, int cx, int cy, int rx, int ry, int colour);
+
+// Shows the first image of a GIF picture (the whole file's bytes) with its top-left at
+// (x, y). The global colour table, when there is one, loads colour registers 0 to N-1
+// (each value divided by 4). Pixels at x 320 or more, left of 0, above 0 or below row
+// 199 are dropped. `before_colours` runs once the image descriptor is read, before the
+// colours are loaded (a program that must switch to mode 13h itself does it there).
+// On a refusal returns false with `message` one line saying why: "Bad screen
+// descriptor.", "Unknown extension type.", "Can't handle local colormaps.", or what
+// is wrong with a picture that cannot be decoded.
+bool LoadGif(platform::Machine& m, std::string_view gif, int x, int y, std::string& message,
+             const std::function<void()>& before_colours = {});
 
 }  // namespace common

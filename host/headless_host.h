@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/host.h"
+#include "host/speaker_audio.h"
 
 namespace host {
 
@@ -10,6 +11,11 @@ class HeadlessHost : public Host {
  public:
   bool InputEnded() const override;
   void WriteStream(std::string_view utf8) override;
+  void StartTone(int frequency_hz) override;
+  void StopTone() override;
+
+ private:
+  SpeakerAudio speaker_;
 };
 
 }  // namespace host

@@ -39,6 +39,13 @@ void PlainHost::WriteStream(std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), output_);
 }
 
+void PlainHost::StartTone(int frequency_hz) {
+  speaker_.Start(frequency_hz);
+}
+void PlainHost::StopTone() {
+  speaker_.Stop();
+}
+
 void PlainHost::Flush() {
   std::fflush(output_);
   last_flush_ = Clock::now();
@@ -49,7 +56,9 @@ void PlainHost::Pump() {
   if (Clock::now() - last_flush_ >= kFlushInterval) Flush();
 }
 
-void PlainHost::HandOver() { Flush(); }
+void PlainHost::HandOver() {
+  Flush();
+}
 
 void PlainHost::Shutdown() {
   Flush();

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "host/host.h"
+#include "host/speaker_audio.h"
 #include "host/utf8.h"
 
 namespace host {
@@ -20,6 +21,8 @@ class PlainHost : public Host {
   std::optional<InputEvent> NextInput(Clock::time_point deadline) override;
   bool InputEnded() const override;
   void WriteStream(std::string_view utf8) override;
+  void StartTone(int frequency_hz) override;
+  void StopTone() override;
   void Pump() override;
   void Shutdown() override;
   void HandOver() override;
@@ -37,6 +40,7 @@ class PlainHost : public Host {
   bool after_cr_ = false;  // an LF right after a CR is part of the same line end
   Utf8Decoder decoder_;
   Clock::time_point last_flush_ = Clock::now();
+  SpeakerAudio speaker_;
 };
 
 }  // namespace host

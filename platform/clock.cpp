@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/process_end.h"
+#include "platform/speaker.h"
 
 namespace platform::clock {
 namespace {
@@ -110,12 +111,13 @@ void CheckTimeout(const Machine& m) {
 void RestUntil(Machine& m, Steady::time_point until) {
   for (;;) {
     m.host->Pump();
+    speaker::Service(m);
     PresentScreen(m);
     keyboard::PollBreakSignal(m);
     CheckTimeout(m);
     auto now = Steady::now();
     if (m.keyboard.break_trap || now >= until) return;
-    auto wake = std::min({until, now + kRestSlice, m.clock.timeout_at});
+    auto wake = std::min({until, now + kRestSlice, m.clock.timeout_at, speaker::NextChange(m)});
     std::this_thread::sleep_until(wake);
   }
 }
@@ -143,6 +145,7 @@ void StoreTicks(Machine& m) {
 void SlowPoll(Machine& m) {
   m.clock.poll_countdown = 1000;
   m.host->Pump();
+  speaker::Service(m);
   PresentScreen(m);
   StoreTicks(m);
   keyboard::PollBreakSignal(m);

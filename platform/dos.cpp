@@ -214,6 +214,22 @@ bool File::OpenAppend(std::string_view dos_name) {
   return f_ != nullptr;
 }
 
+bool File::OpenReadWrite(std::string_view dos_name) {
+  Close();
+  auto path = FindExisting(dos_name);
+  if (!path || IsDirectory(*path)) return false;
+  f_ = std::fopen(path->c_str(), "r+b");
+  return f_ != nullptr;
+}
+
+bool File::CreateReadWrite(std::string_view dos_name) {
+  Close();
+  std::string path = PathForCreate(dos_name);
+  if (path.empty()) return false;
+  f_ = std::fopen(path.c_str(), "w+b");
+  return f_ != nullptr;
+}
+
 void File::Close() {
   if (!f_) return;
   std::fclose(f_);
@@ -259,6 +275,29 @@ bool File::ReadAll(std::string& bytes) {
 }
 
 bool File::Flush() { return f_ && std::fflush(f_) == 0; }
+
+// Every positioned call seeks first, which is also what stdio asks for between a
+// read and a write on the same stream.
+std::size_t File::ReadAt(int64_t position, void* out, std::size_t count) {
+  if (!f_ || position < 0 || fseeko(f_, off_t(position), SEEK_SET) != 0) return 0;
+  std::size_t n = std::fread(out, 1, count, f_);
+  std::clearerr(f_);
+  return n;
+}
+
+bool File::WriteAt(int64_t position, std::string_view bytes) {
+  if (!f_ || position < 0 || fseeko(f_, off_t(position), SEEK_SET) != 0) return false;
+  return std::fwrite(bytes.data(), 1, bytes.size(), f_) == bytes.size() && std::fflush(f_) == 0;
+}
+
+std::optional<int64_t> File::Length() {
+  if (!f_) return std::nullopt;
+  off_t here = ftello(f_);
+  if (here < 0 || fseeko(f_, 0, SEEK_END) != 0) return std::nullopt;
+  off_t end = ftello(f_);
+  if (fseeko(f_, here, SEEK_SET) != 0 || end < 0) return std::nullopt;
+  return int64_t(end);
+}
 
 std::string LastErrorText() { return std::strerror(errno); }
 

@@ -3,6 +3,8 @@
 // `*` / `?` masks. New files get the name as the program spelt it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -38,6 +40,8 @@ class File {
   bool OpenRead(std::string_view dos_name);    // existing file
   bool OpenWrite(std::string_view dos_name);   // new, empty file
   bool OpenAppend(std::string_view dos_name);
+  bool OpenReadWrite(std::string_view dos_name);    // existing file, kept as it is
+  bool CreateReadWrite(std::string_view dos_name);  // new, empty file
   void Close();
   bool IsOpen() const { return f_ != nullptr; }
 
@@ -48,6 +52,15 @@ class File {
   bool ReadAll(std::string& bytes);
   bool Write(std::string_view bytes);
   bool Flush();
+
+  // Positioned access, for files of records. ReadAt gives the bytes that exist from
+  // `position` on, at most `count` (none at a negative position). WriteAt extends the
+  // file as needed (bytes never written read as 0) and has flushed when it returns.
+  std::size_t ReadAt(int64_t position, void* out, std::size_t count);
+  bool WriteAt(int64_t position, std::string_view bytes);
+  // The file's length in bytes; the current position is kept.
+  std::optional<int64_t> Length();
+
   std::FILE* Raw() { return f_; }
 
  private:

@@ -3,6 +3,7 @@
 // reads or stuffs it directly sees the same keys as the interpreter.
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include "platform/clock.h"
@@ -10,6 +11,7 @@
 #include "platform/key_codes.h"
 #include "platform/machine.h"
 #include "platform/process_end.h"
+#include "platform/speaker.h"
 
 namespace platform::keyboard {
 namespace {
@@ -78,7 +80,7 @@ void ShowPendingRelease(Machine& m) {
 
 std::chrono::steady_clock::time_point WaitSliceEnd(const Machine& m) {
   auto end = std::chrono::steady_clock::now() + kWaitSlice;
-  return end < m.clock.timeout_at ? end : m.clock.timeout_at;
+  return std::min({end, m.clock.timeout_at, speaker::NextChange(m)});
 }
 
 // In virtual time a wait for a held script item jumps the clock to its release.
@@ -145,6 +147,7 @@ uint8_t ShiftFlags(const Machine& m) {
 
 void RaiseBreak(Machine& m) {
   m.keyboard.break_trap = true;
+  speaker::StopAll(m);
   uint16_t tail = m.memory.Read16(kBiosDataArea + kBdaKeyBufferTail);
   m.memory.Write16(kBiosDataArea + kBdaKeyBufferHead, tail);
 }

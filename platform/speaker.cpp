@@ -14,17 +14,65 @@ struct ToneStopper {
   ~ToneStopper() { host.StopTone(); }
 };
 
+void Record(Machine& m, double start, int frequency_hz, double seconds) {
+  if (m.speaker.sound_log) std::fprintf(m.speaker.sound_log, "%.4f %d %.4f\n", start, frequency_hz, seconds);
+  m.speaker.played.push_back({start, seconds, frequency_hz});
+}
+
 }  // namespace
 
 void Tone(Machine& m, int frequency_hz, double seconds) {
-  if (m.speaker.sound_log) {
-    std::fprintf(m.speaker.sound_log, "%.4f %d %.4f\n", clock::RunSeconds(m), frequency_hz,
-                 seconds);
-  }
-  if (!m.options.wav.empty()) m.speaker.played.push_back({clock::RunSeconds(m), seconds, frequency_hz});
+  WaitForQueue(m);
+  Record(m, clock::RunSeconds(m), frequency_hz, seconds);
   m.host->StartTone(frequency_hz);
   ToneStopper stopper{*m.host};
   clock::Sleep(m, seconds);
+}
+
+void Enqueue(Machine& m, int frequency_hz, double seconds) {
+  SpeakerState& s = m.speaker;
+  double start = std::max(clock::RunSeconds(m), s.queue_end);
+  if (frequency_hz > 0) Record(m, start, frequency_hz, seconds);
+  s.queue.push_back({start, seconds, frequency_hz});
+  s.queue_end = start + seconds;
+  Service(m);
+}
+
+void Service(Machine& m) {
+  SpeakerState& s = m.speaker;
+  double now = clock::RunSeconds(m);
+  while (!s.queue.empty() && now >= s.queue.front().start + s.queue.front().seconds) {
+    s.queue.pop_front();
+    if (s.queue_sounding) m.host->StopTone();
+    s.queue_sounding = false;
+  }
+  if (s.queue.empty() || now < s.queue.front().start || s.queue_sounding) return;
+  if (s.queue.front().frequency_hz > 0) {
+    m.host->StartTone(s.queue.front().frequency_hz);
+    s.queue_sounding = true;
+  }
+}
+
+void WaitForQueue(Machine& m) {
+  double left = m.speaker.queue_end - clock::RunSeconds(m);
+  if (!m.speaker.queue.empty() && left > 0) clock::Sleep(m, left);
+  Service(m);
+}
+
+std::chrono::steady_clock::time_point NextChange(const Machine& m) {
+  const SpeakerState& s = m.speaker;
+  if (s.queue.empty()) return std::chrono::steady_clock::time_point::max();
+  const auto& front = s.queue.front();
+  double at = clock::RunSeconds(m) < front.start ? front.start : front.start + front.seconds;
+  return clock::DeadlineIn(m, std::max(0.0, at - clock::RunSeconds(m)));
+}
+
+void StopAll(Machine& m) {
+  SpeakerState& s = m.speaker;
+  if (s.queue_sounding) m.host->StopTone();
+  s.queue.clear();
+  s.queue_sounding = false;
+  s.queue_end = 0;
 }
 
 void OpenSoundLog(Machine& m, const std::string& path) {

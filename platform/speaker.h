@@ -2,7 +2,9 @@
 // recorded in the sound log (`START FREQ DURATION`).
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,15 @@ struct SpeakerState {
     double start, seconds;
     int frequency_hz;
   };
-  std::vector<Played> played;  // kept for --wav
+  std::vector<Played> played;  // every tone, for --wav
+  // Background music: tones and rests that sound while the program goes on.
+  struct Queued {
+    double start, seconds;  // run seconds
+    int frequency_hz;       // 0: a rest
+  };
+  std::deque<Queued> queue;
+  double queue_end = 0;  // run seconds when the last queued item ends
+  bool queue_sounding = false;
 };
 
 namespace speaker {
@@ -25,8 +35,26 @@ namespace speaker {
 constexpr double kTimerTickSeconds = 65536.0 / 1193182.0;  // 1/18.2065 s
 
 // Sounds `frequency_hz` for `seconds` and blocks for its length (virtual time jumps).
-// The caller has checked the frequency.
+// Background music still queued plays out first. The caller has checked the frequency.
 void Tone(Machine& m, int frequency_hz, double seconds);
+
+// Queues a tone (or, with frequency 0, a rest) to sound after what is queued, while
+// the program goes on. The sound log and --wav record it at the time it will sound.
+void Enqueue(Machine& m, int frequency_hz, double seconds);
+
+// Starts and stops the host's tone as queued music comes due; called while code runs
+// and inside waits.
+void Service(Machine& m);
+
+// Waits until the queued music has played out.
+void WaitForQueue(Machine& m);
+
+// When queued music next starts or stops a tone (for waits that must wake for it);
+// time_point::max() when nothing is queued.
+std::chrono::steady_clock::time_point NextChange(const Machine& m);
+
+// Silences the speaker and forgets the queue (Ctrl+Break, the end of the run).
+void StopAll(Machine& m);
 
 // Opens the sound log named by the options (nothing when none is named).
 void OpenSoundLog(Machine& m, const std::string& path);

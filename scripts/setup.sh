@@ -16,6 +16,7 @@ PACKAGES=(
   libsdl2-dev
   libncurses-dev
   libpng-dev
+  libgif-dev
   xvfb
   xauth
   tmux

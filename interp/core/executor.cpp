@@ -17,6 +17,7 @@
 #include "interp/expr/conditions.h"
 #include "interp/expr/string_expression.h"
 #include "interp/media/display.h"
+#include "interp/media/draw_statements.h"
 #include "interp/media/screen_statements.h"
 #include "interp/media/sound.h"
 
@@ -79,6 +80,12 @@ void Launch(Interpreter& in, const Statement& st) { LaunchStatement(in, st.u); }
 void If(Interpreter& in, const Statement& st) { IfStatement(in, st.s); }
 void Use(Interpreter& in, const Statement& st) { UseStatement(in, st.u.substr(3)); }
 void Erase(Interpreter& in, const Statement& st) { EraseStatement(in, st.s.substr(6)); }
+void Draw(Interpreter& in, const Statement& st) { DrawStatement(in, st.s.substr(5)); }
+void Load(Interpreter& in, const Statement& st) { LoadStatement(in, st.s.substr(5)); }
+void Grab(Interpreter& in, const Statement& st) {
+  GrabStatement(in, st.u.size() > 5 ? st.u.substr(5) : std::string_view());
+}
+void Advanced(Interpreter& in, const Statement& st) { AdvancedStatement(in, st.s.substr(9)); }
 void Dynamic(Interpreter& in, const Statement& st) { DynamicStatement(in, st.u); }
 void Assign(Interpreter& in, const Statement& st) { RunAssignment(in, *st.plan->assignment); }
 
@@ -114,9 +121,9 @@ const Row kDispatchTable[] = {
     {Test::Key, "USE", Use},
     {Test::Prefix, "SOUND ", Sound},
     {Test::Prefix, "ERASE ", Erase},
-    {Test::Prefix, "DRAW ", NotYet},
-    {Test::Prefix, "LOAD ", NotYet},
-    {Test::Prefix, "ADVANCED ", NotYet},
+    {Test::Prefix, "DRAW ", Draw},
+    {Test::Prefix, "LOAD ", Load},
+    {Test::Prefix, "ADVANCED ", Advanced},
     {Test::Prefix, "WHEN", When},
     {Test::Prefix, "PREPARE ", Prepare},
     {Test::Prefix, "LAUNCH", Launch},
@@ -125,7 +132,7 @@ const Row kDispatchTable[] = {
     {Test::Equals, "DONE", Nothing},
     {Test::Equals, "OTHERWISE", OtherwiseAlone},
     {Test::Prefix, "PICK", Nothing},
-    {Test::PrefixPadded, "GRAB ", NotYet},
+    {Test::PrefixPadded, "GRAB ", Grab},
     {Test::Prefix, "IF", If},
     {Test::Prefix, "SKIP SUB", SkipSub},
     {Test::Prefix, "SKIP TO", SkipTo},

@@ -13,6 +13,7 @@
 #include "interp/expr/plans.h"
 #include "interp/expr/variable_store.h"
 #include "interp/media/display.h"
+#include "interp/media/music.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -34,6 +35,8 @@ struct Interpreter {
   ArrayStack array_stack;
   DisplayState display;
   common::KitState kit;
+  int kit_circle_count = 1001;
+  MusicState music;  // numbered circles drawn (counted, never used)
   ErrorReporterState errors;
   std::string resource_file_name;
 

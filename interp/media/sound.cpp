@@ -5,6 +5,10 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/expr/numeric_expression.h"
+#include "interp/expr/string_expression.h"
+#include "interp/media/music.h"
+#include "platform/clock.h"
 #include "platform/speaker.h"
 
 namespace interp {
@@ -24,14 +28,31 @@ void Tone(Interpreter& in, float frequency_hz, float ticks) {
 // SOUND BEEP | SOUND SPEAKER text | SOUND WAV n
 void SoundStatement(Interpreter& in, std::string_view argument) {
   std::string_view a = common::Trim(argument);
-  if (a.substr(0, 3) == "WAV" || common::StartsWithUpper(a, "SPEAKER ")) {
-    // Music strings and digital audio arrive with the sound statements.
+  if (a.substr(0, 3) == "WAV") {
+    // Digital audio arrives with the resource file's sounds.
     ReportError(in, kErrorUnknownStatement, in.current_line);
+  } else if (common::StartsWithUpper(a, "SPEAKER ")) {
+    PlayMusic(in, EvaluateStringExpression(in, a.substr(8)));
   } else if (common::StartsWithUpper(a, "BEEP")) {
     Tone(in, 600, 1);
   } else {
     ReportError(in, kErrorFunctionNotFound, in.current_line);
   }
+}
+
+void AdvancedStatement(Interpreter& in, std::string_view argument) {
+  constexpr double kLongestDelay = 86400;  // one day
+  if (common::StartsWithUpper(argument, "POKE ")) return;  // accepted; it changes nothing
+  if (!common::StartsWithUpper(argument, "DELAY ")) {
+    return ReportError(in, kErrorFunctionNotFound, in.current_line);
+  }
+  float seconds = EvaluateNumericExpression(in, argument.substr(6));
+  if (seconds < 0 || seconds > kLongestDelay) {
+    IllegalFunctionCall(in, "ADVANCED DELAY " + common::NumberTextTrimmed(seconds) +
+                                ": a delay is 0 to 86400 seconds");
+  }
+  // Keys do not cut it short; Ctrl+Break still ends the run.
+  platform::clock::Sleep(in.machine, double(seconds));
 }
 
 }  // namespace interp

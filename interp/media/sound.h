@@ -14,4 +14,7 @@ void Tone(Interpreter& in, float frequency_hz, float ticks);
 // SOUND BEEP | SOUND SPEAKER text | SOUND WAV n (the text after "SOUND ").
 void SoundStatement(Interpreter& in, std::string_view argument);
 
+// ADVANCED DELAY seconds | ADVANCED POKE ... (the text after "ADVANCED ").
+void AdvancedStatement(Interpreter& in, std::string_view argument);
+
 }  // namespace interp
