@@ -1,0 +1,87 @@
+// The pieces of the terminal host that need no curses: the mode 13h picture as
+// escape sequences, key and mouse translation, and giving the terminal back when a
+// signal ends the process. Only terminal_*.cpp include this.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host::terminal {
+
+// ---- The picture (terminal_picture.cpp)
+
+// How many colours the terminal takes in an escape sequence.
+enum class Colours : uint8_t { Eight, Sixteen, Indexed256, Direct };
+
+// Cells of the terminal, 0-based.
+struct Area {
+  int x = 0, y = 0, columns = 0, rows = 0;
+};
+
+// Where the 320 x 200 picture goes: each cell shows two pixels one above the other,
+// which are about square, so a 4:3 picture is twice as many pixels across as rows.
+Area PictureArea(int columns, int rows, Scaling scaling);
+
+// What the terminal shows of the picture, one code per cell (its upper and lower
+// colour in the terminal's colours), remembered so that a frame writes only the cells
+// that changed.
+struct PictureCells {
+  int columns = 0, rows = 0;
+  std::vector<uint64_t> cells;
+};
+
+// Appends the escape sequences that bring a terminal of `columns` x `rows` from
+// `shown` to the picture of `view`, and updates `shown`. An empty `shown` redraws
+// every cell. The output ends with the attributes reset.
+void AppendPictureUpdate(const ScreenView& view, int columns, int rows, Scaling scaling,
+                         Colours colours, PictureCells& shown, std::string& out);
+
+// The nearest colour of the terminal's palette (xterm's 256 colours without the 16
+// themed ones, or the 16 or 8 ANSI colours), or the RGB value itself packed as 0xRRGGBB.
+uint32_t TerminalColour(Rgb rgb, Colours colours);
+
+// ---- Keys and the mouse (terminal_keys.cpp)
+
+// The event of a character from wget_wch (OK), or nothing for one the PC has no key for.
+std::optional<InputEvent> CharacterEvent(char32_t ch);
+
+// The event of a curses key code (KEY_CODE_YES), or nothing for one the PC lacks.
+std::optional<InputEvent> KeyCodeEvent(int code);
+
+// The mouse driver's point for a terminal cell: text cells are 8 x 8 of the driver's
+// 640 x 200; in mode 13h a cell of the picture's area is mapped back onto its 320 x 200
+// pixels (x doubled).
+struct DriverPoint {
+  int x = 0, y = 0;
+};
+DriverPoint DriverPointOf(int column, int row, bool graphics, const Area& picture);
+
+// ---- Giving the terminal back (terminal_restore.cpp)
+
+// From now on a fatal signal or the process's exit writes `reset` to standard output and
+// sets the terminal to `shell_mode` before the process ends (only while the screen is
+// owned). Installs the signal handlers once.
+void ArmRestore(const std::string& reset, const termios& shell_mode);
+
+// Whether the screen is in curses mode, so that a signal must give it back.
+void SetScreenOwned(bool owned);
+
+// Removes the signal handlers again (the terminal is given back for good).
+void DisarmRestore();
+
+// While the screen is ours, standard error (when it is the same terminal) is held back
+// in memory so that diagnostics do not scribble over the screen; releasing writes it out.
+void HoldStandardError();
+void ReleaseStandardError();
+
+// The text screen's rows from the first to the last one that is not blank, as UTF-8
+// lines (trailing blanks removed), each ending in a line end.
+std::string LastScreenText(const ScreenView& view);
+
+}  // namespace host::terminal

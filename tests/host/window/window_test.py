@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+"""The window host on a virtual X server: run under xvfb-run (ctest's host_window).
+
+usage: window_test.py --qmark PATH [--keep]
+
+Each case runs qmark with --display=window in a fresh directory. Screenshots
+(--screenshot, {SHOT}) show the colours the attributes and colour registers give;
+xwd's dumps of the window itself show that the window draws that picture, scaled
+with sharp pixels; xdotool types into the window and moves its mouse. Every wait
+polls until a deadline. Needs xdotool and xwd (Debian's xdotool and x11-apps).
+The last line is "N passed, N failed".
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import pictures  # noqa: E402
+
+DEADLINE_S = 30
+RUN_TIMEOUT_S = 60
+
+YELLOW, WHITE, BLACK, BLUE = (255, 255, 85), (255, 255, 255), (0, 0, 0), (0, 0, 170)
+VGA_RED = (170, 0, 0)  # colour register 4 of the default palette, 2Ah 00h 00h
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def until(what, probe, seconds=DEADLINE_S):
+    """Calls `probe` until it returns something true, and returns that."""
+    end = time.monotonic() + seconds
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() >= end:
+            raise Failure(f"gave up waiting for {what}")
+        time.sleep(0.05)
+
+
+def child_env():
+    env = dict(os.environ)
+    env.pop("WAYLAND_DISPLAY", None)  # the virtual X server's display, not the desktop's
+    env["SDL_VIDEODRIVER"] = "x11"
+    env["SDL_AUDIODRIVER"] = "dummy"
+    return env
+
+
+def run_scripted(qmark, workdir, args):
+    """A run whose input is a keys script; it must end by itself with status 0."""
+    result = subprocess.run([qmark, "--display=window", *args], cwd=workdir, env=child_env(),
+                            capture_output=True, timeout=RUN_TIMEOUT_S)
+    check(result.returncode == 0,
+          f"qmark {' '.join(args)} ended with {result.returncode}: {result.stderr.decode()}")
+    check(b"using the" not in result.stderr, f"no window: {result.stderr.decode()}")
+
+
+def readable_png(path):
+    try:
+        return pictures.read_png(path)
+    except (OSError, ValueError, EOFError, TypeError, IndexError):
+        return None  # not there, or still being written
+
+
+def picture_cells_differing(a, b):
+    cells = set()
+    for y in range(pictures.RENDER_H):
+        if a[2][y] != b[2][y]:
+            for x in range(pictures.RENDER_W):
+                if pictures.pixel(a, x, y) != pictures.pixel(b, x, y):
+                    cells.add((x // 8, y // 16))
+    return cells
+
+
+def check_text_colours(shot, lines, text, fg, bg):
+    """Every cell of `text` on the screen has only its attribute's two colours, and
+    the glyph's own pixels are there."""
+    check(text in lines, f"'{text}' is not a line of the screen dump")
+    row = lines.index(text)
+    for column, ch in enumerate(text):
+        colours = {pictures.pixel(shot, column * 8 + dx, row * 16 + dy)
+                   for dx in range(8) for dy in range(16)}
+        want = {fg, bg} if ch != " " else {bg}
+        check(colours == want, f"'{ch}' of '{text}' shows {colours}, not {want}")
+
+
+class Live:
+    """A qmark whose input is the window itself."""
+
+    def __init__(self, qmark, workdir, args):
+        self.proc = subprocess.Popen([qmark, "--display=window", "--timeout=120", *args],
+                                     cwd=workdir, env=child_env(), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE)
+        self.window = until("the window", self._find_window)
+
+    def _find_window(self):
+        if self.proc.poll() is not None:
+            raise Failure(f"qmark ended ({self.proc.returncode}) before its window showed: "
+                          f"{self.proc.stderr.read().decode()}")
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def grab(self):
+        dump = subprocess.run(["xwd", "-id", self.window, "-silent"], capture_output=True)
+        if dump.returncode != 0 or len(dump.stdout) < 100:
+            return None
+        return pictures.read_xwd(dump.stdout)
+
+    def wait_for_picture(self, expected, cells_allowed, size=None):
+        """Until the window shows `expected` (a 640 x 400 picture) at its size, black
+        around it, differing in at most `cells_allowed` text cells (the cursor's
+        blinking). Returns the last grab."""
+        last = {}
+
+        def shows():
+            window = self.grab()
+            if not window or (size and window[:2] != size):
+                return None
+            cells, border = pictures.window_differences(window, expected)
+            last["state"] = f"{window[0]}x{window[1]}, cells {sorted(cells)[:6]}, border {border}"
+            return window if len(cells) <= cells_allowed and border == 0 else None
+
+        try:
+            return until("the window's picture", shows)
+        except Failure:
+            raise Failure(f"the window never showed the expected picture ({last.get('state')})")
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], check=True, timeout=DEADLINE_S)
+
+    def finish(self):
+        try:
+            return self.proc.wait(timeout=DEADLINE_S)
+        except subprocess.TimeoutExpired:
+            raise Failure("qmark did not end")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.proc.stderr.close()
+
+
+def case_text_colours(qmark, work):
+    """Text attributes in the screenshot and in the window; resizing; Ctrl+F5."""
+    (work / "colours.qm").write_text(
+        'USE 14\nSAY "yellow"!\nUSE BACKGROUND 1\nUSE 15\nSAY "white on blue"!\n')
+    (work / "shot.keys").write_text("{SHOT wait.png}")
+    run_scripted(qmark, work, ["--screenshot=end.png", "--screen-dump=end.txt",
+                               "--keys=shot.keys", "colours.qm"])
+    lines = (work / "end.txt").read_text().split("\n")
+    shot = pictures.read_png(work / "end.png")
+    check_text_colours(shot, lines, "yellow", YELLOW, BLACK)
+    check_text_colours(shot, lines, "white on blue", WHITE, BLUE)
+
+    at_wait = pictures.read_png(work / "wait.png")  # the screen at "Press any key"
+    live = Live(qmark, work, ["colours.qm"])
+    try:
+        live.wait_for_picture(at_wait, cells_allowed=1)
+        live.xdotool("windowsize", live.window, "1100", "700")
+        live.wait_for_picture(at_wait, cells_allowed=1, size=(1100, 700))
+        live.xdotool("mousemove", "--window", live.window, "20", "20")
+        live.xdotool("key", "ctrl+F5")
+        saved = until("quillmark-001.png", lambda: readable_png(work / "quillmark-001.png"))
+        differing = picture_cells_differing(saved, at_wait)
+        check(len(differing) <= 1, f"Ctrl+F5 saved another picture: cells {sorted(differing)[:6]}")
+        check(live.proc.poll() is None, "Ctrl+F5 reached the program as a key")
+        live.xdotool("key", "Return")
+        check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
+    finally:
+        live.stop()
+
+
+def case_vga_text(qmark, work):
+    """Text in mode 13h takes its colour from the colour registers."""
+    (work / "vga.qm").write_text('USE VGA\nUSE 4\nSAY "AB"\n')
+    (work / "shot.keys").write_text("{SHOT wait.png}")
+    run_scripted(qmark, work, ["--screenshot=end.png", "--keys=shot.keys", "vga.qm"])
+    shot = pictures.read_png(work / "end.png")
+    lit = [(x, y) for y in range(pictures.RENDER_H) for x in range(pictures.RENDER_W)
+           if pictures.pixel(shot, x, y) != BLACK]
+    colours = {pictures.pixel(shot, x, y) for x, y in lit}
+    check(colours == {VGA_RED}, f"the text shows {colours}, not {VGA_RED}")
+    width = max(x for x, _ in lit) - min(x for x, _ in lit) + 1
+    height = max(y for _, y in lit) - min(y for _, y in lit) + 1
+    # Two 8 x 8 glyphs, every pixel doubled both ways.
+    check(16 < width <= 32 and height <= 16, f"the text covers {width} x {height} pixels")
+
+    live = Live(qmark, work, ["vga.qm"])
+    try:
+        live.wait_for_picture(pictures.read_png(work / "wait.png"), cells_allowed=0)
+        live.xdotool("mousemove", "--window", live.window, "20", "20")
+        live.xdotool("key", "space")
+        check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
+    finally:
+        live.stop()
+
+
+def case_keys_and_mouse(qmark, work):
+    """Typed characters, Enter, a held grey arrow at port 60h, the mouse's place and
+    button, all through the window."""
+    (work / "input.qm").write_text(
+        "GET A$ !\n"
+        'SAY "got " + A$!\n'
+        'SAY MOUSEX; " "; MOUSEY; " "; MOUSELEFT!\n'
+        "LOOP\n"
+        "  K = KEY\n"
+        "  IF K = 72 DO SKIP LOOP\n"
+        "CYCLE\n"
+        'SAY "up held"!\n')
+    live = Live(qmark, work, ["--screen-dump=input.txt", "input.qm"])
+    try:
+        window = until("the window's first picture", live.grab)
+        ax, ay, aw, ah = pictures.picture_area(window[0], window[1])
+        # Just past the middle of the screen: driver x 320 (MOUSEX 160), y 100.
+        live.xdotool("mousemove", "--window", live.window, str(ax + aw // 2 + 1),
+                     str(ay + ah // 2 + 1))
+        live.xdotool("mousedown", "1")
+        live.xdotool("type", "hi")
+        live.xdotool("key", "Return")
+        live.xdotool("keydown", "Up")
+        live.xdotool("keyup", "Up")
+        live.xdotool("key", "Return")  # the closing "Press any key"
+        status = live.finish()
+        live.xdotool("mouseup", "1")
+        check(status == 0, f"the run ended with {status}")
+        lines = (work / "input.txt").read_text().split("\n")
+        for line in ("got hi", "160 100 1", "up held"):
+            check(line in lines, f"'{line}' is not on the screen: {lines}")
+    finally:
+        live.stop()
+
+
+def case_last_screen(qmark, work):
+    """A run that ends without a key wait of its own (the usage page) keeps its
+    window until a key."""
+    live = Live(qmark, work, [])
+    try:
+        until("the usage page", lambda: (w := live.grab()) and any(any(r) for r in w[2]))
+        check(live.proc.poll() is None, "the window closed without a key")
+        live.xdotool("mousemove", "--window", live.window, "20", "20")
+        live.xdotool("key", "x")
+        check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
+    finally:
+        live.stop()
+
+
+CASES = [case_text_colours, case_vga_text, case_keys_and_mouse, case_last_screen]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--qmark", required=True)
+    parser.add_argument("--keep", action="store_true", help="keep the working directories")
+    args = parser.parse_args()
+    for tool in ("xdotool", "xwd"):
+        if not shutil.which(tool):
+            print(f"window tests: {tool} is missing (scripts/setup.sh installs it)")
+            print("0 passed, 1 failed")
+            return 1
+    if not os.environ.get("DISPLAY"):
+        print("window tests: no DISPLAY; run them under xvfb-run")
+        print("0 passed, 1 failed")
+        return 1
+    qmark = str(Path(args.qmark).resolve())
+    root = Path(tempfile.mkdtemp(prefix="qm-window-"))
+    passed = failed = 0
+    for case in CASES:
+        work = root / case.__name__
+        work.mkdir()
+        try:
+            case(qmark, work)
+            passed += 1
+            print(f"ok    {case.__name__}")
+        except (Failure, subprocess.SubprocessError, OSError) as error:
+            failed += 1
+            print(f"FAIL  {case.__name__}: {error}")
+            if not isinstance(error, Failure):
+                traceback.print_exc()
+    if args.keep or failed:
+        print(f"working directories: {root}")
+    else:
+        shutil.rmtree(root)
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
