@@ -15,7 +15,7 @@ void MapPatch(const SDL_PixelFormat* format, const std::vector<uint8_t>& rgb, Pa
     for (int x = patch.x0; x < patch.x1; ++x) {
       std::size_t at = std::size_t(y) * kRenderWidth + std::size_t(x);
       uint8_t r = rgb[at * 3], g = rgb[at * 3 + 1], b = rgb[at * 3 + 2];
-      mapped[at] = packed ? (uint32_t(b) << format->Rshift | uint32_t(g) << format->Gshift |
+      mapped[at] = packed ? (uint32_t(r) << format->Rshift | uint32_t(g) << format->Gshift |
                              uint32_t(b) << format->Bshift | format->Amask)
                           : SDL_MapRGB(format, r, g, b);
     }
