@@ -90,6 +90,10 @@ class Host {
   virtual void StartTone(int /*frequency_hz*/) {}
   virtual void StopTone() {}
 
+  // Plays the bytes of a WAV file in the background, over the speaker; data the audio
+  // device cannot play is skipped without a word.
+  virtual void PlayWav(std::string_view /*wav*/) {}
+
   // Handles pending window-system events; called every few milliseconds while code runs.
   virtual void Pump() {}
 

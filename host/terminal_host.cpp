@@ -1,10 +1,594 @@
+// The terminal host. Text mode goes through curses: the 80 x 25 cells at the top left,
+// in the terminal's own 16 colours. Mode 13h is written as escape sequences of its own
+// (terminal_picture.cpp), so curses is told to repaint everything when text comes back.
+// Frames are drawn at most every kFrameInterval while the program runs, and at once
+// before a wait. Input is read from a one-cell pad, which curses never refreshes on a
+// read, and waiting is a poll on standard input until the deadline.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "host/speaker_audio.h"
 #include "host/terminal_host.h"
+#include "host/terminal_parts.h"
 
 namespace host {
+namespace {
 
-std::unique_ptr<Host> MakeTerminalHost(const HostSettings&, std::string& error) {
-  error = "the terminal display is not built yet";
-  return nullptr;
+using terminal::Area;
+using terminal::Colours;
+
+constexpr auto kFrameInterval = std::chrono::milliseconds(20);
+constexpr auto kInputInterval = std::chrono::milliseconds(2);
+constexpr int kEscDelayMs = 25;
+constexpr int kTextRows = 25, kTextColumns = 80;
+constexpr std::size_t kStreamLines = 25;
+constexpr std::size_t kStreamLineBytes = 1024;
+// xterm's "any motion" mouse mode: curses asks only for presses and releases.
+constexpr char kMotionOn[] = "\x1b[?1003h";
+constexpr char kMotionOff[] = "\x1b[?1003l";
+constexpr char kXtermMouseOff[] = "\x1b[?1006l\x1b[?1000l";
+
+// The ANSI colour of each of the PC's colours 0-7 (the PC's 1 is blue, ANSI's red).
+constexpr short kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void WriteRaw(std::string_view bytes) {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    ssize_t n = write(STDOUT_FILENO, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= std::size_t(n);
+  }
+}
+
+// A terminfo string without its padding ("$<5>"), or nothing.
+std::string TerminfoString(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  std::string text;
+  for (const char* p = value; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end) {
+        p = end;
+        continue;
+      }
+    }
+    text += *p;
+  }
+  return text;
+}
+
+// The PC's glyphs need a UTF-8 locale; numbers stay written the PC's way whatever
+// the user's language.
+void UseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+Colours PictureColours() {
+  const char* colour_term = std::getenv("COLORTERM");
+  if (colour_term &&
+      (std::strcmp(colour_term, "truecolor") == 0 || std::strcmp(colour_term, "24bit") == 0)) {
+    return Colours::Direct;
+  }
+  if (!has_colors() || COLORS < 16) return Colours::Eight;
+  return COLORS >= 256 ? Colours::Indexed256 : Colours::Sixteen;
+}
+
+// The curses pair of an ANSI foreground and background. Pair 0 is fixed by curses, so
+// it is made white on black (the commonest cell) and the numbering is turned to match.
+short PairOf(int foreground, int background) {
+  return short((foreground * 8 + background) ^ (COLOR_WHITE * 8 + COLOR_BLACK));
+}
+
+bool XtermMouse() {
+  std::string mouse = TerminfoString("kmous");
+  return mouse == "\x1b[M" || mouse == "\x1b[<";
+}
+
+InputEvent ButtonEvent(int button, bool down) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::MouseButton;
+  event.button = button;
+  event.down = down;
+  return event;
+}
+
+enum class Shown : uint8_t { Nothing, Text, Picture, TooSmall };
+
+class TerminalHost final : public Host {
+ public:
+  TerminalHost(SCREEN* screen, Scaling scaling, const termios& shell_mode);
+  ~TerminalHost() override { Shutdown(); }
+
+  void Present(const ScreenView& view) override;
+  std::optional<InputEvent> NextInput(Clock::time_point deadline) override;
+  bool InputEnded() const override { return shut_down_ || hung_up_; }
+  void WriteStream(std::string_view utf8) override;
+  void StartTone(int frequency_hz) override { speaker_.Start(frequency_hz); }
+  void StopTone() override { speaker_.Stop(); }
+  void Pump() override;
+  bool HasMouse() const override { return true; }
+  void ShowLastScreen(const ScreenView& view) override;
+  void HandOver() override;
+  void TakeBack() override;
+  void Shutdown() override;
+
+ private:
+  void SetUpColours();
+  void SetUpMouse();
+  void LeaveCurses();
+  void ResumeCurses();
+
+  void DrawIfDue(Clock::time_point now);
+  void Draw(Clock::time_point now);
+  void DrawText(const ScreenView& view);
+  void DrawPicture(const ScreenView& view, int columns, int rows);
+  void DrawTooSmall(int columns, int rows);
+  void FromPicture();
+  void SetCursor(int visibility);
+  attr_t AttributesOf(uint8_t attribute) const;
+  short CellPair(uint8_t attribute) const;
+
+  void TakeInput();
+  void TakeKeyCode(int code);
+  void TakeMouse();
+  void Button(int button, bool pressed, bool released);
+  void Queue(const InputEvent& event);
+  void WaitForInput(Clock::time_point deadline);
+  std::string StreamTail() const;
+
+  SCREEN* screen_;
+  WINDOW* input_ = nullptr;
+  Scaling scaling_;
+  SpeakerAudio speaker_;
+  Colours picture_colours_ = Colours::Eight;
+  bool text_colours_ = false;   // pairs for the PC's colours
+  bool bright_colours_ = false;  // foregrounds 8-15 as the terminal's bright colours
+  bool motion_ = false;          // the xterm any-motion mode is on while the screen is ours
+  bool xterm_mouse_ = false;
+
+  std::optional<ScreenView> view_;
+  bool screen_changed_ = false;
+  Clock::time_point last_draw_{};
+  Shown shown_ = Shown::Nothing;
+  bool raw_drawn_ = false;  // curses does not know what is on the terminal
+  int cursor_ = -1;
+  terminal::PictureCells picture_;
+
+  std::deque<InputEvent> queue_;
+  Clock::time_point next_input_{};
+  terminal::DriverPoint mouse_{-1, -1};
+  bool button_down_[2] = {false, false};
+
+  std::deque<std::string> stream_lines_;
+  std::string stream_line_;
+
+  bool in_curses_ = true;
+  bool shut_down_ = false;
+  bool hung_up_ = false;
+};
+
+TerminalHost::TerminalHost(SCREEN* screen, Scaling scaling, const termios& shell_mode)
+    : screen_(screen), scaling_(scaling) {
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  set_escdelay(kEscDelayMs);
+  input_ = newpad(1, 1);
+  keypad(input_, TRUE);
+  nodelay(input_, TRUE);
+  SetUpColours();
+  SetUpMouse();
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (motion_) WriteRaw(kMotionOn);
+  std::string reset;
+  if (motion_) reset += kMotionOff;
+  if (xterm_mouse_) reset += kXtermMouseOff;
+  reset += TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
+           TerminfoString("rmcup");
+  terminal::ArmRestore(reset, shell_mode);
+  terminal::SetScreenOwned(true);
+  terminal::HoldStandardError();
+}
+
+void TerminalHost::SetUpColours() {
+  picture_colours_ = PictureColours();
+  if (!has_colors() || start_color() != OK || COLOR_PAIRS < 64) return;
+  bright_colours_ = COLORS >= 16 && COLOR_PAIRS >= 128;
+  text_colours_ = true;
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  int foregrounds = bright_colours_ ? 16 : 8;
+  for (int foreground = 0; foreground < foregrounds; ++foreground) {
+    for (int background = 0; background < 8; ++background) {
+      short pair = PairOf(foreground, background);
+      if (pair != 0) init_pair(pair, short(foreground), short(background));
+    }
+  }
+}
+
+void TerminalHost::SetUpMouse() {
+  mouseinterval(0);  // presses and releases as they come, never held back to make clicks
+  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+  xterm_mouse_ = has_mouse() && XtermMouse();
+  motion_ = xterm_mouse_;
+}
+
+// ---- Leaving and coming back
+
+void TerminalHost::LeaveCurses() {
+  if (!in_curses_) return;
+  if (motion_) WriteRaw(kMotionOff);
+  curs_set(1);
+  endwin();
+  in_curses_ = false;
+  terminal::SetScreenOwned(false);
+}
+
+void TerminalHost::ResumeCurses() {
+  terminal::HoldStandardError();
+  reset_prog_mode();
+  in_curses_ = true;
+  terminal::SetScreenOwned(true);
+  clearok(curscr, TRUE);
+  shown_ = Shown::Nothing;
+  cursor_ = -1;
+  picture_.cells.clear();
+  if (view_) {
+    Draw(Clock::now());
+  } else {
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+  if (motion_) WriteRaw(kMotionOn);
+}
+
+void TerminalHost::HandOver() {
+  if (!in_curses_ || shut_down_) return;
+  if (screen_changed_) Draw(Clock::now());
+  def_prog_mode();
+  LeaveCurses();
+  terminal::ReleaseStandardError();
+}
+
+void TerminalHost::TakeBack() {
+  if (in_curses_ || shut_down_) return;
+  ResumeCurses();
+}
+
+void TerminalHost::Shutdown() {
+  speaker_.Stop();
+  if (shut_down_) return;
+  shut_down_ = true;
+  LeaveCurses();
+  terminal::ReleaseStandardError();
+  terminal::DisarmRestore();
+  delwin(input_);
+  delscreen(screen_);
+  view_.reset();
+}
+
+void TerminalHost::ShowLastScreen(const ScreenView& view) {
+  if (shut_down_) return;
+  // In mode 13h the text memory holds nothing the user saw; the stream has the messages.
+  std::string text =
+      view.video_mode == 0x13 ? StreamTail() : terminal::LastScreenText(view);
+  LeaveCurses();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  Shutdown();
+}
+
+void TerminalHost::WriteStream(std::string_view utf8) {
+  for (char ch : utf8) {
+    if (ch != '\n') {
+      if (stream_line_.size() < kStreamLineBytes) stream_line_ += ch;
+      continue;
+    }
+    stream_lines_.push_back(std::move(stream_line_));
+    stream_line_.clear();
+    if (stream_lines_.size() > kStreamLines) stream_lines_.pop_front();
+  }
+}
+
+std::string TerminalHost::StreamTail() const {
+  std::deque<std::string> lines = stream_lines_;
+  if (!stream_line_.empty()) lines.push_back(stream_line_);
+  for (std::string& line : lines) {
+    std::size_t end = line.find_last_not_of(' ');
+    line.resize(end == std::string::npos ? 0 : end + 1);
+  }
+  while (!lines.empty() && lines.front().empty()) lines.pop_front();
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
+}
+
+// ---- Drawing
+
+void TerminalHost::Present(const ScreenView& view) {
+  view_ = view;
+  screen_changed_ = true;
+  DrawIfDue(Clock::now());
+}
+
+void TerminalHost::DrawIfDue(Clock::time_point now) {
+  if (screen_changed_ && now - last_draw_ >= kFrameInterval) Draw(now);
+}
+
+void TerminalHost::Draw(Clock::time_point now) {
+  if (!in_curses_ || !view_) return;
+  screen_changed_ = false;
+  last_draw_ = now;
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  if (columns < kTextColumns || rows < kTextRows) {
+    DrawTooSmall(columns, rows);
+  } else if (view_->video_mode == 0x13) {
+    DrawPicture(*view_, columns, rows);
+  } else {
+    DrawText(*view_);
+  }
+}
+
+// Curses' picture of the terminal is stale once the picture was written past it.
+void TerminalHost::FromPicture() {
+  if (raw_drawn_) clearok(curscr, TRUE);
+  raw_drawn_ = false;
+  picture_.cells.clear();
+}
+
+void TerminalHost::SetCursor(int visibility) {
+  if (visibility == cursor_) return;
+  cursor_ = visibility;
+  if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+}
+
+attr_t TerminalHost::AttributesOf(uint8_t attribute) const {
+  attr_t attributes = A_NORMAL;
+  if ((attribute & 0x08) && !bright_colours_) attributes |= A_BOLD;
+  if (attribute & 0x80) attributes |= A_BLINK;
+  // Without colours a coloured background is at least set apart.
+  if (!text_colours_ && (attribute & 0x70)) attributes |= A_REVERSE;
+  return attributes;
+}
+
+short TerminalHost::CellPair(uint8_t attribute) const {
+  if (!text_colours_) return 0;
+  int foreground = kAnsiOfPc[attribute & 7];
+  if (bright_colours_ && (attribute & 0x08)) foreground += 8;
+  return PairOf(foreground, kAnsiOfPc[(attribute >> 4) & 7]);
+}
+
+void TerminalHost::DrawText(const ScreenView& view) {
+  FromPicture();
+  shown_ = Shown::Text;
+  werase(stdscr);
+  // The driver's text pointer is the cell with its colours swapped.
+  int pointer_row = view.mouse_shown ? view.mouse_y / 8 : -1;
+  int pointer_column = view.mouse_shown ? view.mouse_x / 8 : -1;
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const uint8_t* cell = view.text + (row * kTextColumns + column) * 2;
+      uint8_t attribute = cell[1];
+      if (row == pointer_row && column == pointer_column) attribute ^= 0x77;
+      char32_t glyph = view.glyphs[cell[0]];
+      wchar_t text[2] = {wchar_t(glyph == 0 ? U' ' : glyph), 0};
+      cchar_t shown;
+      setcchar(&shown, text, AttributesOf(attribute), CellPair(attribute), nullptr);
+      mvwadd_wch(stdscr, row, column, &shown);
+    }
+  }
+  if (view.cursor_visible) {
+    wmove(stdscr, std::clamp(view.cursor_row, 0, kTextRows - 1),
+          std::clamp(view.cursor_column, 0, kTextColumns - 1));
+    SetCursor(view.cursor_start <= 2 ? 2 : 1);
+  } else {
+    SetCursor(0);
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalHost::DrawPicture(const ScreenView& view, int columns, int rows) {
+  if (shown_ != Shown::Picture) {
+    // Curses is left believing in a blank screen with the cursor at the top left, and
+    // every frame ends there, so that its next update starts from the truth.
+    werase(stdscr);
+    wmove(stdscr, 0, 0);
+    SetCursor(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+    picture_.cells.clear();
+    shown_ = Shown::Picture;
+  }
+  std::string out;
+  terminal::AppendPictureUpdate(view, columns, rows, scaling_, picture_colours_, picture_, out);
+  out += "\x1b[H";
+  WriteRaw(out);
+  raw_drawn_ = true;
+}
+
+void TerminalHost::DrawTooSmall(int columns, int rows) {
+  FromPicture();
+  shown_ = Shown::TooSmall;
+  werase(stdscr);
+  SetCursor(0);
+  char line[96];
+  std::snprintf(line, sizeof line, "Quillmark needs a terminal of %d x %d; this one is %d x %d",
+                kTextColumns, kTextRows, columns, rows);
+  mvwaddnstr(stdscr, 0, 0, line, columns);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+// ---- Input
+
+void TerminalHost::Queue(const InputEvent& event) {
+  // Moves that the program has not read yet are only its latest position.
+  if (event.kind == InputEvent::Kind::MouseMove && !queue_.empty() &&
+      queue_.back().kind == InputEvent::Kind::MouseMove) {
+    queue_.back() = event;
+    return;
+  }
+  queue_.push_back(event);
+}
+
+void TerminalHost::TakeInput() {
+  if (!in_curses_) return;
+  for (;;) {
+    wint_t ch = 0;
+    int status = wget_wch(input_, &ch);
+    if (status == ERR) return;
+    if (status == KEY_CODE_YES) {
+      TakeKeyCode(int(ch));
+    } else if (auto event = terminal::CharacterEvent(char32_t(ch))) {
+      Queue(*event);
+    }
+  }
+}
+
+void TerminalHost::TakeKeyCode(int code) {
+  if (code == KEY_RESIZE) {
+    picture_.cells.clear();
+    clearok(curscr, TRUE);
+    shown_ = Shown::Nothing;
+    screen_changed_ = true;
+    Draw(Clock::now());
+  } else if (code == KEY_MOUSE) {
+    TakeMouse();
+  } else if (auto event = terminal::KeyCodeEvent(code)) {
+    Queue(*event);
+  }
+}
+
+void TerminalHost::TakeMouse() {
+  MEVENT event{};
+  if (getmouse(&event) != OK || shown_ == Shown::TooSmall) return;
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  bool graphics = view_ && view_->video_mode == 0x13;
+  Area picture = terminal::PictureArea(columns, rows, scaling_);
+  terminal::DriverPoint at = terminal::DriverPointOf(event.x, event.y, graphics, picture);
+  if (at.x != mouse_.x || at.y != mouse_.y) {
+    mouse_ = at;
+    InputEvent move;
+    move.kind = InputEvent::Kind::MouseMove;
+    move.x = at.x;
+    move.y = at.y;
+    Queue(move);
+  }
+  mmask_t state = event.bstate;
+  mmask_t clicks1 = BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED;
+  mmask_t clicks3 = BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED;
+  Button(0, state & (BUTTON1_PRESSED | clicks1), state & (BUTTON1_RELEASED | clicks1));
+  Button(1, state & (BUTTON3_PRESSED | clicks3), state & (BUTTON3_RELEASED | clicks3));
+}
+
+// A motion report carries the buttons held: a press counts once, until its release.
+void TerminalHost::Button(int button, bool pressed, bool released) {
+  bool& down = button_down_[button];
+  if (pressed && !down) {
+    down = true;
+    Queue(ButtonEvent(button, true));
+  }
+  if (released && down) {
+    down = false;
+    Queue(ButtonEvent(button, false));
+  }
+}
+
+void TerminalHost::WaitForInput(Clock::time_point deadline) {
+  auto now = Clock::now();
+  if (deadline <= now) return;
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  int ready = poll(&fd, 1, ms > 1000000 ? 1000000 : int(ms));
+  // A terminal that is gone stays "ready" for ever; its input has ended.
+  if (ready > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fd.revents & POLLIN)) {
+    hung_up_ = true;
+  }
+}
+
+void TerminalHost::Pump() {
+  auto now = Clock::now();
+  if (now >= next_input_) {
+    TakeInput();
+    next_input_ = now + kInputInterval;
+  }
+  DrawIfDue(now);
+}
+
+std::optional<InputEvent> TerminalHost::NextInput(Clock::time_point deadline) {
+  if (shut_down_ || !in_curses_) return std::nullopt;
+  TakeInput();
+  auto now = Clock::now();
+  if (queue_.empty() && deadline > now && !hung_up_) {
+    if (screen_changed_) Draw(now);  // the program waits: what it showed must be seen
+    WaitForInput(deadline);
+    TakeInput();
+  } else {
+    DrawIfDue(now);
+  }
+  if (queue_.empty()) return std::nullopt;
+  InputEvent event = queue_.front();
+  queue_.pop_front();
+  return event;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> MakeTerminalHost(const HostSettings& settings, std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "standard input and output are not a terminal";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == 0) {
+    error = "TERM is not set, so the terminal's kind is not known";
+    return nullptr;
+  }
+  termios shell_mode{};
+  if (tcgetattr(STDIN_FILENO, &shell_mode) != 0) {
+    error = "cannot read the terminal's modes";
+    return nullptr;
+  }
+  UseUtf8Locale();
+  std::fflush(stdout);
+  terminal::KeepSignalActions();
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    error = std::string("curses cannot use the terminal '") + term + "'";
+    return nullptr;
+  }
+  set_term(screen);
+  if (TerminfoString("cup").empty()) {
+    endwin();
+    delscreen(screen);
+    error = std::string("the terminal '") + term + "' cannot place its cursor";
+    return nullptr;
+  }
+  return std::make_unique<TerminalHost>(screen, settings.scaling, shell_mode);
 }
 
 }  // namespace host

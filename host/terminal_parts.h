@@ -64,6 +64,10 @@ DriverPoint DriverPointOf(int column, int row, bool graphics, const Area& pictur
 
 // ---- Giving the terminal back (terminal_restore.cpp)
 
+// Records the signal actions before curses starts (it puts in handlers of its own that
+// end the process their way); a signal that ends the process goes on to these.
+void KeepSignalActions();
+
 // From now on a fatal signal or the process's exit writes `reset` to standard output and
 // sets the terminal to `shell_mode` before the process ends (only while the screen is
 // owned). Installs the signal handlers once.

@@ -174,7 +174,7 @@ void AppendPictureUpdate(const ScreenView& view, int columns, int rows, Scaling 
       std::size_t i = std::size_t(row) * std::size_t(columns) + std::size_t(column);
       if (!all && shown.cells[i] == cells[i]) continue;
       if (row != at_row || column != at_column) {
-        char move[24];
+        char move[32];
         std::snprintf(move, sizeof move, "\x1b[%d;%dH", row + 1, column + 1);
         out += move;
       }

@@ -32,6 +32,7 @@ struct RestoreState {
   bool armed = false;
   bool exit_hook = false;
   struct sigaction previous[kSignalCount] = {};
+  bool kept[kSignalCount] = {};      // previous[i] holds the action before curses started
   bool replaced[kSignalCount] = {};
   int saved_stderr = -1;  // the terminal, while standard error is held
   int held_stderr = -1;   // what was written to standard error meanwhile
@@ -123,6 +124,13 @@ bool SameTerminal(int a, int b) {
 
 }  // namespace
 
+void KeepSignalActions() {
+  if (state.armed) return;
+  for (int i = 0; i < kSignalCount; ++i) {
+    state.kept[i] = sigaction(kSignals[i], nullptr, &state.previous[i]) == 0;
+  }
+}
+
 void ArmRestore(const std::string& reset, const termios& shell_mode) {
   state.reset_size = std::min(reset.size(), sizeof state.reset);
   std::memcpy(state.reset, reset.data(), state.reset_size);
@@ -135,10 +143,9 @@ void ArmRestore(const std::string& reset, const termios& shell_mode) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_NODEFER;
   for (int i = 0; i < kSignalCount; ++i) {
-    struct sigaction current {};
     // A signal the user chose to ignore (nohup) stays ignored.
-    if (sigaction(kSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
-    state.replaced[i] = sigaction(kSignals[i], &action, &state.previous[i]) == 0;
+    if (!state.kept[i] || state.previous[i].sa_handler == SIG_IGN) continue;
+    state.replaced[i] = sigaction(kSignals[i], &action, nullptr) == 0;
   }
 }
 

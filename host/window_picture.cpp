@@ -44,7 +44,7 @@ void SpanOf(const std::vector<int>& map, int first, int end, int* from, int* to)
 DriverPoint DriverPointOf(const Area& area, int x, int y) {
   int dx = std::clamp(x - area.x, 0, std::max(area.w - 1, 0));
   int dy = std::clamp(y - area.y, 0, std::max(area.h - 1, 0));
-  return {std::min(dx * 600 / std::max(area.w, 1), 639),
+  return {std::min(dx * 640 / std::max(area.w, 1), 639),
           std::min(dy * 200 / std::max(area.h, 1), 199)};
 }
 

@@ -67,6 +67,11 @@ std::chrono::steady_clock::time_point NextChange(const Machine& m) {
   return clock::DeadlineIn(m, std::max(0.0, at - clock::RunSeconds(m)));
 }
 
+void PlayDigital(Machine& m, std::string_view wav, int resource) {
+  if (m.speaker.sound_log) std::fprintf(m.speaker.sound_log, "%.4f wav %d\n", clock::RunSeconds(m), resource);
+  m.host->PlayWav(wav);
+}
+
 void StopAll(Machine& m) {
   SpeakerState& s = m.speaker;
   if (s.queue_sounding) m.host->StopTone();

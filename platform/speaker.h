@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -52,6 +53,10 @@ void WaitForQueue(Machine& m);
 // When queued music next starts or stops a tone (for waits that must wake for it);
 // time_point::max() when nothing is queued.
 std::chrono::steady_clock::time_point NextChange(const Machine& m);
+
+// Plays digital audio (a WAV file's bytes) in the background; the sound log records
+// it as `START wav N`, N being the resource it came from.
+void PlayDigital(Machine& m, std::string_view wav, int resource);
 
 // Silences the speaker and forgets the queue (Ctrl+Break, the end of the run).
 void StopAll(Machine& m);

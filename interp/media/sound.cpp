@@ -8,13 +8,13 @@
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
 #include "interp/media/music.h"
+#include "interp/media/resources.h"
 #include "platform/clock.h"
 #include "platform/speaker.h"
 
 namespace interp {
 namespace {
 
-constexpr int kErrorUnknownStatement = 1;
 constexpr int kErrorFunctionNotFound = 41;
 
 }  // namespace
@@ -29,8 +29,8 @@ void Tone(Interpreter& in, float frequency_hz, float ticks) {
 void SoundStatement(Interpreter& in, std::string_view argument) {
   std::string_view a = common::Trim(argument);
   if (a.substr(0, 3) == "WAV") {
-    // Digital audio arrives with the resource file's sounds.
-    ReportError(in, kErrorUnknownStatement, in.current_line);
+    int n = common::RoundToInt(EvaluateNumericExpression(in, a.substr(3)));
+    if (auto wav = ReadResource(in, float(n))) platform::speaker::PlayDigital(in.machine, *wav, n);
   } else if (common::StartsWithUpper(a, "SPEAKER ")) {
     PlayMusic(in, EvaluateStringExpression(in, a.substr(8)));
   } else if (common::StartsWithUpper(a, "BEEP")) {
