@@ -4,7 +4,9 @@
 // Frames are drawn at most every kFrameInterval while the program runs, and at once
 // before a wait. Input is read from a one-cell pad, which curses never refreshes on a
 // read, and waiting is a poll on standard input until the deadline.
-#define NCURSES_WIDECHAR 1
+#include "host/terminal_host.h"
+
+#define NCURSES_WIDECHAR 1  // the wide-character calls
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -12,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,6 @@
 #include <deque>
 
 #include "host/speaker_audio.h"
-#include "host/terminal_host.h"
 #include "host/terminal_parts.h"
 
 namespace host {
@@ -33,45 +33,10 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(20);
 constexpr auto kInputInterval = std::chrono::milliseconds(2);
 constexpr int kEscDelayMs = 25;
 constexpr int kTextRows = 25, kTextColumns = 80;
-constexpr std::size_t kStreamLines = 25;
-constexpr std::size_t kStreamLineBytes = 1024;
 // xterm's "any motion" mouse mode: curses asks only for presses and releases.
 constexpr char kMotionOn[] = "\x1b[?1003h";
 constexpr char kMotionOff[] = "\x1b[?1003l";
 constexpr char kXtermMouseOff[] = "\x1b[?1006l\x1b[?1000l";
-
-// The ANSI colour of each of the PC's colours 0-7 (the PC's 1 is blue, ANSI's red).
-constexpr short kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void WriteRaw(std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    ssize_t n = write(STDOUT_FILENO, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= std::size_t(n);
-  }
-}
-
-// A terminfo string without its padding ("$<5>"), or nothing.
-std::string TerminfoString(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  std::string text;
-  for (const char* p = value; *p; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end) {
-        p = end;
-        continue;
-      }
-    }
-    text += *p;
-  }
-  return text;
-}
 
 // The PC's glyphs need a UTF-8 locale; numbers stay written the PC's way whatever
 // the user's language.
@@ -81,24 +46,8 @@ void UseUtf8Locale() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-Colours PictureColours() {
-  const char* colour_term = std::getenv("COLORTERM");
-  if (colour_term &&
-      (std::strcmp(colour_term, "truecolor") == 0 || std::strcmp(colour_term, "24bit") == 0)) {
-    return Colours::Direct;
-  }
-  if (!has_colors() || COLORS < 16) return Colours::Eight;
-  return COLORS >= 256 ? Colours::Indexed256 : Colours::Sixteen;
-}
-
-// The curses pair of an ANSI foreground and background. Pair 0 is fixed by curses, so
-// it is made white on black (the commonest cell) and the numbering is turned to match.
-short PairOf(int foreground, int background) {
-  return short((foreground * 8 + background) ^ (COLOR_WHITE * 8 + COLOR_BLACK));
-}
-
 bool XtermMouse() {
-  std::string mouse = TerminfoString("kmous");
+  std::string mouse = terminal::TerminfoString("kmous");
   return mouse == "\x1b[M" || mouse == "\x1b[<";
 }
 
@@ -131,7 +80,6 @@ class TerminalHost final : public Host {
   void Shutdown() override;
 
  private:
-  void SetUpColours();
   void SetUpMouse();
   void LeaveCurses();
   void ResumeCurses();
@@ -143,8 +91,6 @@ class TerminalHost final : public Host {
   void DrawTooSmall(int columns, int rows);
   void FromPicture();
   void SetCursor(int visibility);
-  attr_t AttributesOf(uint8_t attribute) const;
-  short CellPair(uint8_t attribute) const;
 
   void TakeInput();
   void TakeKeyCode(int code);
@@ -152,16 +98,14 @@ class TerminalHost final : public Host {
   void Button(int button, bool pressed, bool released);
   void Queue(const InputEvent& event);
   void WaitForInput(Clock::time_point deadline);
-  std::string StreamTail() const;
 
   SCREEN* screen_;
   WINDOW* input_ = nullptr;
   Scaling scaling_;
   SpeakerAudio speaker_;
   Colours picture_colours_ = Colours::Eight;
-  bool text_colours_ = false;   // pairs for the PC's colours
-  bool bright_colours_ = false;  // foregrounds 8-15 as the terminal's bright colours
-  bool motion_ = false;          // the xterm any-motion mode is on while the screen is ours
+  terminal::TextColours text_colours_;
+  bool motion_ = false;  // the xterm any-motion mode is on while the screen is ours
   bool xterm_mouse_ = false;
 
   std::optional<ScreenView> view_;
@@ -177,8 +121,7 @@ class TerminalHost final : public Host {
   terminal::DriverPoint mouse_{-1, -1};
   bool button_down_[2] = {false, false};
 
-  std::deque<std::string> stream_lines_;
-  std::string stream_line_;
+  terminal::StreamTail stream_tail_;
 
   bool in_curses_ = true;
   bool shut_down_ = false;
@@ -191,39 +134,26 @@ TerminalHost::TerminalHost(SCREEN* screen, Scaling scaling, const termios& shell
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  typeahead(-1);  // a frame is drawn whole: keys typed meanwhile must not cut it short
   set_escdelay(kEscDelayMs);
   input_ = newpad(1, 1);
   keypad(input_, TRUE);
   nodelay(input_, TRUE);
-  SetUpColours();
+  text_colours_ = terminal::StartColours();
+  picture_colours_ = terminal::PictureColours();
   SetUpMouse();
   werase(stdscr);
   wnoutrefresh(stdscr);
   doupdate();
-  if (motion_) WriteRaw(kMotionOn);
+  if (motion_) terminal::WriteToTerminal(kMotionOn);
   std::string reset;
   if (motion_) reset += kMotionOff;
   if (xterm_mouse_) reset += kXtermMouseOff;
-  reset += TerminfoString("sgr0") + TerminfoString("cnorm") + TerminfoString("rmkx") +
-           TerminfoString("rmcup");
+  reset += terminal::TerminfoString("sgr0") + terminal::TerminfoString("cnorm") +
+           terminal::TerminfoString("rmkx") + terminal::TerminfoString("rmcup");
   terminal::ArmRestore(reset, shell_mode);
   terminal::SetScreenOwned(true);
   terminal::HoldStandardError();
-}
-
-void TerminalHost::SetUpColours() {
-  picture_colours_ = PictureColours();
-  if (!has_colors() || start_color() != OK || COLOR_PAIRS < 64) return;
-  bright_colours_ = COLORS >= 16 && COLOR_PAIRS >= 128;
-  text_colours_ = true;
-  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  int foregrounds = bright_colours_ ? 16 : 8;
-  for (int foreground = 0; foreground < foregrounds; ++foreground) {
-    for (int background = 0; background < 8; ++background) {
-      short pair = PairOf(foreground, background);
-      if (pair != 0) init_pair(pair, short(foreground), short(background));
-    }
-  }
 }
 
 void TerminalHost::SetUpMouse() {
@@ -237,7 +167,7 @@ void TerminalHost::SetUpMouse() {
 
 void TerminalHost::LeaveCurses() {
   if (!in_curses_) return;
-  if (motion_) WriteRaw(kMotionOff);
+  if (motion_) terminal::WriteToTerminal(kMotionOff);
   curs_set(1);
   endwin();
   in_curses_ = false;
@@ -259,7 +189,7 @@ void TerminalHost::ResumeCurses() {
     wnoutrefresh(stdscr);
     doupdate();
   }
-  if (motion_) WriteRaw(kMotionOn);
+  if (motion_) terminal::WriteToTerminal(kMotionOn);
 }
 
 void TerminalHost::HandOver() {
@@ -290,8 +220,7 @@ void TerminalHost::Shutdown() {
 void TerminalHost::ShowLastScreen(const ScreenView& view) {
   if (shut_down_) return;
   // In mode 13h the text memory holds nothing the user saw; the stream has the messages.
-  std::string text =
-      view.video_mode == 0x13 ? StreamTail() : terminal::LastScreenText(view);
+  std::string text = view.video_mode == 0x13 ? stream_tail_.Text() : terminal::LastScreenText(view);
   LeaveCurses();
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
@@ -299,29 +228,7 @@ void TerminalHost::ShowLastScreen(const ScreenView& view) {
 }
 
 void TerminalHost::WriteStream(std::string_view utf8) {
-  for (char ch : utf8) {
-    if (ch != '\n') {
-      if (stream_line_.size() < kStreamLineBytes) stream_line_ += ch;
-      continue;
-    }
-    stream_lines_.push_back(std::move(stream_line_));
-    stream_line_.clear();
-    if (stream_lines_.size() > kStreamLines) stream_lines_.pop_front();
-  }
-}
-
-std::string TerminalHost::StreamTail() const {
-  std::deque<std::string> lines = stream_lines_;
-  if (!stream_line_.empty()) lines.push_back(stream_line_);
-  for (std::string& line : lines) {
-    std::size_t end = line.find_last_not_of(' ');
-    line.resize(end == std::string::npos ? 0 : end + 1);
-  }
-  while (!lines.empty() && lines.front().empty()) lines.pop_front();
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  std::string text;
-  for (const std::string& line : lines) text += line + '\n';
-  return text;
+  stream_tail_.Add(utf8);
 }
 
 // ---- Drawing
@@ -364,41 +271,10 @@ void TerminalHost::SetCursor(int visibility) {
   if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
 }
 
-attr_t TerminalHost::AttributesOf(uint8_t attribute) const {
-  attr_t attributes = A_NORMAL;
-  if ((attribute & 0x08) && !bright_colours_) attributes |= A_BOLD;
-  if (attribute & 0x80) attributes |= A_BLINK;
-  // Without colours a coloured background is at least set apart.
-  if (!text_colours_ && (attribute & 0x70)) attributes |= A_REVERSE;
-  return attributes;
-}
-
-short TerminalHost::CellPair(uint8_t attribute) const {
-  if (!text_colours_) return 0;
-  int foreground = kAnsiOfPc[attribute & 7];
-  if (bright_colours_ && (attribute & 0x08)) foreground += 8;
-  return PairOf(foreground, kAnsiOfPc[(attribute >> 4) & 7]);
-}
-
 void TerminalHost::DrawText(const ScreenView& view) {
   FromPicture();
   shown_ = Shown::Text;
-  werase(stdscr);
-  // The driver's text pointer is the cell with its colours swapped.
-  int pointer_row = view.mouse_shown ? view.mouse_y / 8 : -1;
-  int pointer_column = view.mouse_shown ? view.mouse_x / 8 : -1;
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int column = 0; column < kTextColumns; ++column) {
-      const uint8_t* cell = view.text + (row * kTextColumns + column) * 2;
-      uint8_t attribute = cell[1];
-      if (row == pointer_row && column == pointer_column) attribute ^= 0x77;
-      char32_t glyph = view.glyphs[cell[0]];
-      wchar_t text[2] = {wchar_t(glyph == 0 ? U' ' : glyph), 0};
-      cchar_t shown;
-      setcchar(&shown, text, AttributesOf(attribute), CellPair(attribute), nullptr);
-      mvwadd_wch(stdscr, row, column, &shown);
-    }
-  }
+  terminal::PutTextScreen(view, text_colours_);
   if (view.cursor_visible) {
     wmove(stdscr, std::clamp(view.cursor_row, 0, kTextRows - 1),
           std::clamp(view.cursor_column, 0, kTextColumns - 1));
@@ -425,7 +301,7 @@ void TerminalHost::DrawPicture(const ScreenView& view, int columns, int rows) {
   std::string out;
   terminal::AppendPictureUpdate(view, columns, rows, scaling_, picture_colours_, picture_, out);
   out += "\x1b[H";
-  WriteRaw(out);
+  terminal::WriteToTerminal(out);
   raw_drawn_ = true;
 }
 
@@ -582,7 +458,7 @@ std::unique_ptr<Host> MakeTerminalHost(const HostSettings& settings, std::string
     return nullptr;
   }
   set_term(screen);
-  if (TerminfoString("cup").empty()) {
+  if (terminal::TerminfoString("cup").empty()) {
     endwin();
     delscreen(screen);
     error = std::string("the terminal '") + term + "' cannot place its cursor";

@@ -1,7 +1,7 @@
 // What curses reads from the terminal, as the PC's keys and mouse. A terminal sends
 // bytes, not presses: Ctrl+C is byte 3 (the terminal is raw), Backspace is 127 or 8,
 // and keys the PC has no name for (Shift+Tab, Shift+F1 ...) are dropped.
-#define NCURSES_WIDECHAR 1
+#define NCURSES_WIDECHAR 1  // the wide-character calls
 #include <curses.h>
 
 #include <algorithm>
@@ -26,34 +26,41 @@ struct CodeName {
 // Shifted keys type what the keys themselves type; the keypad's corners are its
 // Home, PgUp, End and PgDn.
 constexpr CodeName kCodeNames[] = {
-    {KEY_ENTER, KeyName::Enter},     {KEY_BACKSPACE, KeyName::Backspace},
-    {KEY_UP, KeyName::Up},           {KEY_DOWN, KeyName::Down},
-    {KEY_LEFT, KeyName::Left},       {KEY_RIGHT, KeyName::Right},
-    {KEY_SR, KeyName::Up},           {KEY_SF, KeyName::Down},
-    {KEY_SLEFT, KeyName::Left},      {KEY_SRIGHT, KeyName::Right},
-    {KEY_HOME, KeyName::Home},       {KEY_END, KeyName::End},
-    {KEY_SHOME, KeyName::Home},      {KEY_SEND, KeyName::End},
-    {KEY_A1, KeyName::Home},         {KEY_C1, KeyName::End},
-    {KEY_PPAGE, KeyName::PgUp},      {KEY_NPAGE, KeyName::PgDn},
-    {KEY_SPREVIOUS, KeyName::PgUp},  {KEY_SNEXT, KeyName::PgDn},
-    {KEY_A3, KeyName::PgUp},         {KEY_C3, KeyName::PgDn},
-    {KEY_IC, KeyName::Insert},       {KEY_DC, KeyName::Delete},
-    {KEY_SIC, KeyName::Insert},      {KEY_SDC, KeyName::Delete},
+    {KEY_ENTER, KeyName::Enter},    {KEY_BACKSPACE, KeyName::Backspace},
+    {KEY_UP, KeyName::Up},          {KEY_DOWN, KeyName::Down},
+    {KEY_LEFT, KeyName::Left},      {KEY_RIGHT, KeyName::Right},
+    {KEY_SR, KeyName::Up},          {KEY_SF, KeyName::Down},
+    {KEY_SLEFT, KeyName::Left},     {KEY_SRIGHT, KeyName::Right},
+    {KEY_HOME, KeyName::Home},      {KEY_END, KeyName::End},
+    {KEY_SHOME, KeyName::Home},     {KEY_SEND, KeyName::End},
+    {KEY_A1, KeyName::Home},        {KEY_C1, KeyName::End},
+    {KEY_PPAGE, KeyName::PgUp},     {KEY_NPAGE, KeyName::PgDn},
+    {KEY_SPREVIOUS, KeyName::PgUp}, {KEY_SNEXT, KeyName::PgDn},
+    {KEY_A3, KeyName::PgUp},        {KEY_C3, KeyName::PgDn},
+    {KEY_IC, KeyName::Insert},      {KEY_DC, KeyName::Delete},
+    {KEY_SIC, KeyName::Insert},     {KEY_SDC, KeyName::Delete},
 };
 
 }  // namespace
 
 std::optional<InputEvent> CharacterEvent(char32_t ch) {
   switch (ch) {
-    case 0: return std::nullopt;
-    case 3: return Named(KeyName::CtrlC);
+    case 0:
+      return std::nullopt;
+    case 3:
+      return Named(KeyName::CtrlC);
     case 8:
-    case 127: return Named(KeyName::Backspace);
-    case 9: return Named(KeyName::Tab);
+    case 127:
+      return Named(KeyName::Backspace);
+    case 9:
+      return Named(KeyName::Tab);
     case 10:
-    case 13: return Named(KeyName::Enter);
-    case 27: return Named(KeyName::Esc);
-    default: break;
+    case 13:
+      return Named(KeyName::Enter);
+    case 27:
+      return Named(KeyName::Esc);
+    default:
+      break;
   }
   InputEvent event;
   event.kind = InputEvent::Kind::Char;

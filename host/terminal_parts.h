@@ -1,13 +1,16 @@
-// The pieces of the terminal host that need no curses: the mode 13h picture as
-// escape sequences, key and mouse translation, and giving the terminal back when a
-// signal ends the process. Only terminal_*.cpp include this.
+// The pieces of the terminal host: the mode 13h picture as escape sequences, the text
+// screen in curses, key and mouse translation, and giving the terminal back when a
+// signal ends the process. No curses type appears here; only terminal_*.cpp (and the
+// tests of the pieces that need no terminal) include this.
 #pragma once
 
 #include <termios.h>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
@@ -46,6 +49,27 @@ void AppendPictureUpdate(const ScreenView& view, int columns, int rows, Scaling 
 // themed ones, or the 16 or 8 ANSI colours), or the RGB value itself packed as 0xRRGGBB.
 uint32_t TerminalColour(Rgb rgb, Colours colours);
 
+// ---- The text screen and the terminal's facts (terminal_text.cpp; curses is running)
+
+// A terminfo string without its padding ("$<5>"), or nothing.
+std::string TerminfoString(const char* name);
+
+// How the PC's text colours are shown: as curses pairs of the terminal's colours, and
+// the bright foregrounds as its bright colours (else bold).
+struct TextColours {
+  bool pairs = false;
+  bool bright = false;
+};
+TextColours StartColours();
+
+// The colours the picture is written in: 24-bit where COLORTERM says so, else as many
+// as terminfo knows of.
+Colours PictureColours();
+
+// Puts the 80 x 25 cells into the standard screen (the rest of it blank), with the
+// driver's text pointer where the mouse is shown; refreshing is the caller's.
+void PutTextScreen(const ScreenView& view, const TextColours& colours);
+
 // ---- Keys and the mouse (terminal_keys.cpp)
 
 // The event of a character from wget_wch (OK), or nothing for one the PC has no key for.
@@ -73,6 +97,9 @@ void KeepSignalActions();
 // owned). Installs the signal handlers once.
 void ArmRestore(const std::string& reset, const termios& shell_mode);
 
+// Writes to the terminal past curses (which must have nothing of its own unwritten).
+void WriteToTerminal(std::string_view bytes);
+
 // Whether the screen is in curses mode, so that a signal must give it back.
 void SetScreenOwned(bool owned);
 
@@ -83,6 +110,20 @@ void DisarmRestore();
 // in memory so that diagnostics do not scribble over the screen; releasing writes it out.
 void HoldStandardError();
 void ReleaseStandardError();
+
+// The last lines of the plain stream, for a last screen in mode 13h, whose text memory
+// holds nothing the user saw.
+class StreamTail {
+ public:
+  void Add(std::string_view utf8);
+  // The lines kept (at most a screen's), trailing blanks and blank lines at either end
+  // removed, each ending in a line end.
+  std::string Text() const;
+
+ private:
+  std::deque<std::string> lines_;
+  std::string line_;  // not ended yet
+};
 
 // The text screen's rows from the first to the last one that is not blank, as UTF-8
 // lines (trailing blanks removed), each ending in a line end.

@@ -89,8 +89,8 @@ std::array<Rgb, 256> PaletteOf(const ScreenView& view) {
 }
 
 // The average colour of the picture's pixels [x0, x1) x [y0, y1).
-Rgb BlockColour(const ScreenView& view, const std::array<Rgb, 256>& palette, int x0, int x1,
-                int y0, int y1) {
+Rgb BlockColour(const ScreenView& view, const std::array<Rgb, 256>& palette, int x0, int x1, int y0,
+                int y1) {
   unsigned r = 0, g = 0, b = 0;
   for (int y = y0; y < y1; ++y) {
     const uint8_t* row = view.vga + y * kWidth;
@@ -113,8 +113,8 @@ void Span(int i, int parts, int size, int& first, int& last) {
 }
 
 // The code of every cell of the terminal: black around the picture.
-void SampleCells(const ScreenView& view, int columns, int rows, const Area& area,
-                 Colours colours, std::vector<uint64_t>& cells) {
+void SampleCells(const ScreenView& view, int columns, int rows, const Area& area, Colours colours,
+                 std::vector<uint64_t>& cells) {
   uint64_t black = TerminalColour({0, 0, 0}, colours);
   cells.assign(std::size_t(columns) * std::size_t(rows), black << 32 | black);
   std::array<Rgb, 256> palette = PaletteOf(view);
@@ -154,10 +154,14 @@ Area PictureArea(int columns, int rows, Scaling scaling) {
 
 uint32_t TerminalColour(Rgb rgb, Colours colours) {
   switch (colours) {
-    case Colours::Direct: return uint32_t(rgb.r) << 16 | uint32_t(rgb.g) << 8 | rgb.b;
-    case Colours::Indexed256: return Nearest256(rgb);
-    case Colours::Sixteen: return NearestAnsi(rgb, 16);
-    case Colours::Eight: return NearestAnsi(rgb, 8);
+    case Colours::Direct:
+      return uint32_t(rgb.r) << 16 | uint32_t(rgb.g) << 8 | rgb.b;
+    case Colours::Indexed256:
+      return Nearest256(rgb);
+    case Colours::Sixteen:
+      return NearestAnsi(rgb, 16);
+    case Colours::Eight:
+      return NearestAnsi(rgb, 8);
   }
   return 0;
 }

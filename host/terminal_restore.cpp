@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT,
                             SIGBUS,  SIGFPE, SIGILL,  SIGSYS,  SIGXCPU};
+constexpr std::size_t kStreamLines = 25;
+constexpr std::size_t kStreamLineBytes = 1024;
 constexpr int kSignalCount = int(sizeof kSignals / sizeof kSignals[0]);
 
 // Everything a signal handler needs, set up beforehand.
@@ -32,7 +34,7 @@ struct RestoreState {
   bool armed = false;
   bool exit_hook = false;
   struct sigaction previous[kSignalCount] = {};
-  bool kept[kSignalCount] = {};      // previous[i] holds the action before curses started
+  bool kept[kSignalCount] = {};  // previous[i] holds the action before curses started
   bool replaced[kSignalCount] = {};
   int saved_stderr = -1;  // the terminal, while standard error is held
   int held_stderr = -1;   // what was written to standard error meanwhile
@@ -117,9 +119,10 @@ void AppendUtf8(std::string& out, char32_t ch) {
 }
 
 bool SameTerminal(int a, int b) {
-  struct stat sa {}, sb{};
-  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
-  return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+  struct stat first = {};
+  struct stat second = {};
+  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+  return S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
 }
 
 }  // namespace
@@ -147,6 +150,10 @@ void ArmRestore(const std::string& reset, const termios& shell_mode) {
     if (!state.kept[i] || state.previous[i].sa_handler == SIG_IGN) continue;
     state.replaced[i] = sigaction(kSignals[i], &action, nullptr) == 0;
   }
+}
+
+void WriteToTerminal(std::string_view bytes) {
+  WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 void SetScreenOwned(bool owned) {
@@ -179,6 +186,33 @@ void HoldStandardError() {
 void ReleaseStandardError() {
   std::fflush(stderr);
   ReleaseHeld();
+}
+
+void StreamTail::Add(std::string_view utf8) {
+  for (char ch : utf8) {
+    if (ch != '\n') {
+      if (line_.size() < kStreamLineBytes) line_ += ch;
+      continue;
+    }
+    lines_.push_back(std::move(line_));
+    line_.clear();
+    if (lines_.size() > kStreamLines) lines_.pop_front();
+  }
+}
+
+std::string StreamTail::Text() const {
+  std::deque<std::string> lines = lines_;
+  if (!line_.empty()) lines.push_back(line_);
+  while (lines.size() > kStreamLines) lines.pop_front();
+  for (std::string& line : lines) {
+    std::size_t end = line.find_last_not_of(' ');
+    line.resize(end == std::string::npos ? 0 : end + 1);
+  }
+  while (!lines.empty() && lines.front().empty()) lines.pop_front();
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
 }
 
 std::string LastScreenText(const ScreenView& view) {

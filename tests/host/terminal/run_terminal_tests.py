@@ -1,0 +1,273 @@
+#!/usr/bin/env python3
+"""The terminal display under tmux: each case starts qmark --display=terminal in a
+detached tmux server of its own, types into it with send-keys and polls capture-pane
+until what it waits for shows or a deadline passes. A wrapper around qmark prints its
+exit status and whether the terminal's modes came back as they were, then sleeps, so
+that the pane's state stays to be looked at until the server is killed.
+
+Exit status 0 when every case passed, 1 when one failed, 77 when tmux is missing.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEADLINE_SECONDS = 30
+POLL_SECONDS = 0.05
+UPPER_HALF = "\u2580"
+
+WRAPPER = """#!/bin/sh
+before=$(stty -g)
+"$QMARK" --display=terminal "$@"
+status=$?
+after=$(stty -g)
+if [ "$before" = "$after" ]; then echo "MODES SAME"; else echo "MODES CHANGED"; fi
+echo "QMARK EXIT $status"
+exec sleep 600
+"""
+
+
+class Failure(Exception):
+    pass
+
+
+class Pane:
+    """One tmux server with one pane running the wrapper."""
+
+    def __init__(self, work, qmark, program, width, height, env):
+        self.work = work
+        self.socket = "qmterm-%d-%s" % (os.getpid(), os.path.basename(work))
+        conf = os.path.join(work, "tmux.conf")
+        with open(conf, "w") as f:
+            f.write("set -g status off\n")
+            f.write("set -g default-terminal %s\n" % terminal_type())
+        wrapper = os.path.join(work, "wrapper.sh")
+        with open(wrapper, "w") as f:
+            f.write(WRAPPER)
+        os.chmod(wrapper, 0o755)
+        environment = {"QMARK": qmark, "SDL_AUDIODRIVER": "dummy", "LANG": "C.UTF-8"}
+        environment.update(env)
+        command = "cd %s && exec env %s ./wrapper.sh %s" % (
+            shell_quote(work),
+            " ".join("%s=%s" % (k, shell_quote(v)) for k, v in environment.items()),
+            shell_quote(program),
+        )
+        self.tmux("-f", conf, "new-session", "-d", "-x", str(width), "-y", str(height),
+                  "-s", "qm", command)
+        self.socket_path = self.flag("socket_path")
+
+    def tmux(self, *args, check=True):
+        env = dict(os.environ, LANG="C.UTF-8")
+        env.pop("TMUX", None)
+        result = subprocess.run(["tmux", "-u", "-L", self.socket] + list(args),
+                                capture_output=True, text=True, env=env, timeout=20)
+        if check and result.returncode != 0:
+            raise Failure("tmux %s: %s" % (" ".join(args[:2]), result.stderr.strip()))
+        return result.stdout
+
+    def screen(self, escapes=False):
+        return self.tmux("capture-pane", "-p", *(["-e"] if escapes else []), "-t", "qm")
+
+    def flag(self, name):
+        return self.tmux("display-message", "-p", "-t", "qm", "#{%s}" % name).strip()
+
+    def send(self, *keys, literal=False):
+        self.tmux("send-keys", "-t", "qm", *(["-l"] if literal else []), *keys)
+
+    def wait_for(self, what, test):
+        """Polls the screen until `test(screen)` holds; fails at the deadline."""
+        deadline = time.monotonic() + DEADLINE_SECONDS
+        while True:
+            text = self.screen()
+            if test(text):
+                return text
+            if time.monotonic() > deadline:
+                raise Failure("%s did not show; the screen was:\n%s" % (what, text))
+            time.sleep(POLL_SECONDS)
+
+    def wait_text(self, text):
+        return self.wait_for(repr(text), lambda screen: text in screen)
+
+    def wait_end(self):
+        screen = self.wait_for("the end of qmark", lambda s: "QMARK EXIT" in s)
+        return int(re.search(r"QMARK EXIT (\d+)", screen).group(1)), screen
+
+    def record(self, path):
+        """From now on, everything the pane's programs write is copied to `path`."""
+        self.tmux("pipe-pane", "-t", "qm", "-o", "cat > %s" % shell_quote(path))
+
+    def close(self):
+        self.tmux("kill-server", check=False)
+        # The server does not always take its socket with it.
+        if self.socket_path and os.path.basename(self.socket_path) == self.socket:
+            try:
+                os.unlink(self.socket_path)
+            except FileNotFoundError:
+                pass
+
+
+def shell_quote(text):
+    return "'" + text.replace("'", "'\\''") + "'"
+
+
+def terminal_type():
+    for name in ("tmux-256color", "screen-256color", "screen"):
+        if subprocess.run(["infocmp", name], capture_output=True).returncode == 0:
+            return name
+    return "screen"
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def expect_restored(pane, status, screen, wanted_status):
+    expect(status == wanted_status, "exit status %d, not %d:\n%s" % (status, wanted_status, screen))
+    expect("MODES SAME" in screen, "the terminal's modes were not restored:\n" + screen)
+    expect(pane.flag("alternate_on") == "0", "still on the alternate screen")
+    expect(pane.flag("mouse_any_flag") == "0", "the mouse is still reported")
+    expect(pane.flag("cursor_flag") == "1", "the cursor is still hidden")
+    expect(pane.flag("keypad_cursor_flag") == "0", "the cursor keys are still in keypad mode")
+
+
+def case_name_and_resize(pane_for):
+    """Asks for a larger terminal, then takes a typed name and ends on Enter."""
+    pane = pane_for("ask_name.qm", 70, 20)
+    record = os.path.join(pane.work, "output")
+    pane.record(record)
+    pane.wait_text("Quillmark needs a terminal of 80 x 25; this one is 70 x 20")
+    pane.tmux("resize-window", "-t", "qm", "-x", "100", "-y", "30")
+    pane.wait_text("Your name?")
+    expect(pane.flag("mouse_all_flag") == "1", "the any-motion mouse mode is not on")
+    pane.send("Ann", "Enter")
+    pane.wait_text("Hello, Ann!")
+    pane.wait_text("Press any key to continue...")
+    pane.send("Enter")
+    status, screen = pane.wait_end()
+    expect_restored(pane, status, screen, 0)
+    # tmux ends every mouse mode at once, a terminal such as xterm only the one named.
+    output = wait_for_file(record, b"QMARK EXIT")
+    expect(output.rfind(b"\x1b[?1003l") > output.rfind(b"\x1b[?1003h"),
+           "the any-motion mouse mode was not switched off")
+
+
+def wait_for_file(path, text):
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    while True:
+        data = open(path, "rb").read() if os.path.exists(path) else b""
+        if text in data:
+            return data
+        if time.monotonic() > deadline:
+            raise Failure("%r was not written to %s" % (text, path))
+        time.sleep(POLL_SECONDS)
+
+
+def case_picture(pane_for):
+    """Mode 13h in half blocks and 24-bit colour, then text again with nothing left over."""
+    pane = pane_for("picture.qm", 100, 30, {"COLORTERM": "truecolor"})
+    screen = pane.wait_for("the picture", lambda s: s.count(UPPER_HALF) >= 2000)
+    coloured = pane.screen(escapes=True)
+    yellowish = [m for m in re.findall(r"[34]8;2;(\d+);(\d+);(\d+)", coloured)
+                 if int(m[0]) > 40 and int(m[1]) > 40 and int(m[2]) < int(m[0])]
+    expect(yellowish, "no yellow pixels in the picture:\n" + coloured[:2000])
+    pane.send("Enter")
+    # The text screen is drawn over the picture as a whole, so no half block may stay.
+    pane.wait_for("the text screen without the picture",
+                  lambda s: "Press any key to continue..." in s and UPPER_HALF not in s)
+    pane.send("Enter")
+    status, screen = pane.wait_end()
+    expect_restored(pane, status, screen, 0)
+
+
+def case_fatal_error(pane_for):
+    """A fatal error gives the terminal back and leaves its message readable."""
+    pane = pane_for("missing_launch.qm", 100, 30)
+    status, screen = pane.wait_end()
+    expect_restored(pane, status, screen, 1)
+    expect("Before the error" in screen, "the program's output is not shown:\n" + screen)
+    expect("Fatal Error: Input file not found (NOWHERE.QM)" in screen,
+           "the fatal message is not shown:\n" + screen)
+
+
+def case_mouse(pane_for):
+    """A press in the terminal reaches the program at its cell."""
+    pane = pane_for("mouse.qm", 100, 30)
+    pane.wait_text("Click somewhere")
+    column, row = 20, 10  # 0-based
+    if pane.flag("mouse_sgr_flag") == "1":
+        press = "\x1b[<35;%d;%dM\x1b[<0;%d;%dM" % (column + 1, row + 1, column + 1, row + 1)
+    else:
+        press = "\x1b[M" + chr(32 + 35) + chr(33 + column) + chr(33 + row)
+        press += "\x1b[M" + chr(32 + 0) + chr(33 + column) + chr(33 + row)
+    pane.send(press, literal=True)
+    screen = pane.wait_text("Mouse at")
+    expect(re.search(r"Mouse at 21 +11 +x +80 +y +80", screen),
+           "the mouse is not at column 21, row 11:\n" + screen)
+    pane.send("Enter")
+    status, screen = pane.wait_end()
+    expect_restored(pane, status, screen, 0)
+
+
+def case_not_a_terminal(qmark, work):
+    """Without a terminal the display falls back to the plain stream, with one line."""
+    shutil.copy(os.path.join(HERE, "ask_name.qm"), work)
+    result = subprocess.run([qmark, "--display=terminal", "ask_name.qm"], cwd=work,
+                            input="Ann\n\n", capture_output=True, text=True, timeout=60,
+                            env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+    expect(result.returncode == 0, "exit status %d" % result.returncode)
+    expect("Hello, Ann!" in result.stdout, "no plain stream:\n" + result.stdout)
+    lines = result.stderr.splitlines()
+    expect(len(lines) == 1 and "using the plain display" in lines[0],
+           "not one line on standard error:\n" + result.stderr)
+
+
+TMUX_CASES = [case_name_and_resize, case_picture, case_fatal_error, case_mouse]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--qmark", required=True)
+    parser.add_argument("--filter", default="")
+    args = parser.parse_args()
+    if shutil.which("tmux") is None:
+        print("tmux is not installed: the terminal display is not tested")
+        return 77
+    qmark = os.path.abspath(args.qmark)
+    failed = 0
+    cases = [(c.__name__, c) for c in TMUX_CASES + [case_not_a_terminal]]
+    for name, case in cases:
+        if args.filter not in name:
+            continue
+        work = tempfile.mkdtemp(prefix="qm-terminal-")
+        panes = []
+
+        def pane_for(program, width, height, env=None):
+            shutil.copy(os.path.join(HERE, program), work)
+            pane = Pane(work, qmark, program, width, height, env or {})
+            panes.append(pane)
+            return pane
+
+        try:
+            if case is case_not_a_terminal:
+                case(qmark, work)
+            else:
+                case(pane_for)
+            print("ok   %s" % name)
+        except (Failure, subprocess.TimeoutExpired) as problem:
+            failed += 1
+            print("FAIL %s: %s" % (name, problem))
+        finally:
+            for pane in panes:
+                pane.close()
+            shutil.rmtree(work, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
