@@ -23,10 +23,12 @@ void Record(Machine& m, double start, int frequency_hz, double seconds) {
 
 void Tone(Machine& m, int frequency_hz, double seconds) {
   WaitForQueue(m);
-  Record(m, clock::RunSeconds(m), frequency_hz, seconds);
+  double start = clock::RunSeconds(m);
+  Record(m, start, frequency_hz, seconds);
   m.host->StartTone(frequency_hz);
   ToneStopper stopper{*m.host};
-  clock::Sleep(m, seconds);
+  // Counted from the start, so a slow first opening of the sound device keeps the beat.
+  clock::Sleep(m, std::max(0.0, start + seconds - clock::RunSeconds(m)));
 }
 
 void Enqueue(Machine& m, int frequency_hz, double seconds) {
