@@ -47,6 +47,7 @@ SpeakerAudio::~SpeakerAudio() {
   if (!device_) return;
   SDL_CloseAudioDevice(device_->id);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(0) == 0) SDL_Quit();  // the last user of SDL lets it go altogether
 }
 
 // Opens the default device at the first tone, so that a run without sound opens

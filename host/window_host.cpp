@@ -12,6 +12,7 @@
 #include <bitset>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 
@@ -20,6 +21,7 @@
 #include "host/window_keys.h"
 #include "host/window_picture.h"
 #include "host/window_surface.h"
+#include "host/window_wait.h"
 
 namespace host {
 namespace {
@@ -69,6 +71,7 @@ class WindowHost final : public Host {
   bool ReportsKeyReleases() const override { return true; }
   bool QuitRequested() const override { return quit_; }
   void ShowLastScreen(const ScreenView& view) override;
+  void HandOver() override;
   void Shutdown() override;
 
  private:
@@ -95,6 +98,7 @@ class WindowHost final : public Host {
   void Notice(const std::string& title, Clock::time_point now);
 
   SDL_Window* window_;
+  int x11_connection_;  // -1 on other window systems
   Scaling scaling_;
   window::Surface surface_;
   SpeakerAudio speaker_;
@@ -125,7 +129,10 @@ class WindowHost final : public Host {
 };
 
 WindowHost::WindowHost(SDL_Window* window, Scaling scaling, window::Surface surface)
-    : window_(window), scaling_(scaling), surface_(std::move(surface)) {
+    : window_(window),
+      x11_connection_(window::X11Connection(window)),
+      scaling_(scaling),
+      surface_(std::move(surface)) {
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(window_);
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
@@ -143,6 +150,8 @@ void WindowHost::Shutdown() {
   SDL_StopTextInput();
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The last user of SDL lets it go altogether (its hints and other state).
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 // ---- The picture
@@ -253,11 +262,19 @@ void WindowHost::WaitForEvent(Clock::time_point until) {
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
     timeout_ms = int(std::min<decltype(ms)>(ms, INT_MAX));
   }
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeout_ms)) {
-    Handle(event);
-    TakeEvents();
+  if (x11_connection_ < 0) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms)) {
+      Handle(event);
+      TakeEvents();
+    }
+    return;
   }
+  // Pumping reads everything Xlib has, so the connection itself is all there is to wait on.
+  TakeEvents();
+  if (!queue_.empty() || quit_ || surface_lost_ || exposed_) return;
+  window::WaitForInput(x11_connection_, timeout_ms);
+  TakeEvents();
 }
 
 std::optional<InputEvent> WindowHost::NextInput(Clock::time_point deadline) {
@@ -285,6 +302,15 @@ void WindowHost::Pump() {
   auto now = Clock::now();
   if (now >= next_event_pump_) TakeEvents();
   DrawIfDue(now);
+}
+
+// A command the program runs keeps the window as it was: the last screen is drawn
+// first, even within a frame of the one before.
+void WindowHost::HandOver() {
+  if (shut_down_) return;
+  auto now = Clock::now();
+  DrawIfDue(now);
+  if (PictureStale(now)) Render(now);
 }
 
 void WindowHost::ShowLastScreen(const ScreenView& view) {
@@ -457,14 +483,23 @@ std::unique_ptr<Host> MakeWindowHost(const HostSettings& settings, std::string& 
   // window should not switch off the desktop's compositor.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Without a Wayland display, only X is worth trying (the Wayland library would write
+  // its own complaint to standard error). SDL_VIDEODRIVER still has the last word.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!wayland || !*wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;
   }
-  // X's own shared-memory surface: through OpenGL every blink would be a whole frame.
-  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11") {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Without a display SDL falls back to drivers whose windows nobody sees.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "cannot open a window (no graphical display)";
+    return nullptr;
   }
+  // X's own shared-memory surface: through OpenGL every blink would be a whole frame.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int width = 960, height = 720;
   FirstSize(width, height);
   SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

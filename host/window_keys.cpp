@@ -7,6 +7,11 @@
 namespace host::window {
 namespace {
 
+struct PcKey {
+  uint8_t make = 0;       // set-1 make code, without the E0 prefix
+  bool extended = false;  // sent with E0 (grey keys, right Ctrl and Alt ...)
+};
+
 struct Row {
   SDL_Scancode scancode;
   uint8_t make;
@@ -137,8 +142,6 @@ constexpr Table MakeTable() {
 
 constexpr Table kTable = MakeTable();
 
-}  // namespace
-
 std::optional<PcKey> PcKeyOf(SDL_Scancode scancode) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return std::nullopt;
   PcKey key = kTable.keys[scancode];
@@ -146,7 +149,51 @@ std::optional<PcKey> PcKeyOf(SDL_Scancode scancode) {
   return key;
 }
 
-namespace {
+struct Named {
+  SDL_Scancode scancode;
+  KeyName key;
+};
+
+constexpr Named kNamedKeys[] = {
+    {SDL_SCANCODE_RETURN, KeyName::Enter},
+    {SDL_SCANCODE_KP_ENTER, KeyName::Enter},
+    {SDL_SCANCODE_ESCAPE, KeyName::Esc},
+    {SDL_SCANCODE_TAB, KeyName::Tab},
+    {SDL_SCANCODE_BACKSPACE, KeyName::Backspace},
+    {SDL_SCANCODE_UP, KeyName::Up},
+    {SDL_SCANCODE_DOWN, KeyName::Down},
+    {SDL_SCANCODE_LEFT, KeyName::Left},
+    {SDL_SCANCODE_RIGHT, KeyName::Right},
+    {SDL_SCANCODE_HOME, KeyName::Home},
+    {SDL_SCANCODE_END, KeyName::End},
+    {SDL_SCANCODE_PAGEUP, KeyName::PgUp},
+    {SDL_SCANCODE_PAGEDOWN, KeyName::PgDn},
+    {SDL_SCANCODE_INSERT, KeyName::Insert},
+    {SDL_SCANCODE_DELETE, KeyName::Delete},
+};
+
+// The keypad moves the cursor while Num Lock is off; with it on its digits come as text.
+constexpr Named kKeypadKeys[] = {
+    {SDL_SCANCODE_KP_8, KeyName::Up},     {SDL_SCANCODE_KP_2, KeyName::Down},
+    {SDL_SCANCODE_KP_4, KeyName::Left},   {SDL_SCANCODE_KP_6, KeyName::Right},
+    {SDL_SCANCODE_KP_7, KeyName::Home},   {SDL_SCANCODE_KP_1, KeyName::End},
+    {SDL_SCANCODE_KP_9, KeyName::PgUp},   {SDL_SCANCODE_KP_3, KeyName::PgDn},
+    {SDL_SCANCODE_KP_0, KeyName::Insert}, {SDL_SCANCODE_KP_PERIOD, KeyName::Delete},
+};
+
+KeyName NamedKeyOf(SDL_Scancode scancode, bool num_lock) {
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
+    return KeyName(int(KeyName::F1) + (scancode - SDL_SCANCODE_F1));
+  }
+  for (const Named& named : kNamedKeys) {
+    if (named.scancode == scancode) return named.key;
+  }
+  if (num_lock) return KeyName::None;
+  for (const Named& named : kKeypadKeys) {
+    if (named.scancode == scancode) return named.key;
+  }
+  return KeyName::None;
+}
 
 InputEvent CharEvent(char32_t ch) {
   InputEvent event;
@@ -160,71 +207,6 @@ InputEvent KeyEvent(KeyName key) {
   event.kind = InputEvent::Kind::Key;
   event.key = key;
   return event;
-}
-
-KeyName NamedKeyOf(SDL_Scancode scancode, bool num_lock) {
-  switch (scancode) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return KeyName::Enter;
-    case SDL_SCANCODE_ESCAPE:
-      return KeyName::Esc;
-    case SDL_SCANCODE_TAB:
-      return KeyName::Tab;
-    case SDL_SCANCODE_BACKSPACE:
-      return KeyName::Backspace;
-    case SDL_SCANCODE_UP:
-      return KeyName::Up;
-    case SDL_SCANCODE_DOWN:
-      return KeyName::Down;
-    case SDL_SCANCODE_LEFT:
-      return KeyName::Left;
-    case SDL_SCANCODE_RIGHT:
-      return KeyName::Right;
-    case SDL_SCANCODE_HOME:
-      return KeyName::Home;
-    case SDL_SCANCODE_END:
-      return KeyName::End;
-    case SDL_SCANCODE_PAGEUP:
-      return KeyName::PgUp;
-    case SDL_SCANCODE_PAGEDOWN:
-      return KeyName::PgDn;
-    case SDL_SCANCODE_INSERT:
-      return KeyName::Insert;
-    case SDL_SCANCODE_DELETE:
-      return KeyName::Delete;
-    default:
-      break;
-  }
-  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-    return KeyName(int(KeyName::F1) + (scancode - SDL_SCANCODE_F1));
-  }
-  // With Num Lock on the keypad types digits, which come as text.
-  if (num_lock) return KeyName::None;
-  switch (scancode) {
-    case SDL_SCANCODE_KP_8:
-      return KeyName::Up;
-    case SDL_SCANCODE_KP_2:
-      return KeyName::Down;
-    case SDL_SCANCODE_KP_4:
-      return KeyName::Left;
-    case SDL_SCANCODE_KP_6:
-      return KeyName::Right;
-    case SDL_SCANCODE_KP_7:
-      return KeyName::Home;
-    case SDL_SCANCODE_KP_1:
-      return KeyName::End;
-    case SDL_SCANCODE_KP_9:
-      return KeyName::PgUp;
-    case SDL_SCANCODE_KP_3:
-      return KeyName::PgDn;
-    case SDL_SCANCODE_KP_0:
-      return KeyName::Insert;
-    case SDL_SCANCODE_KP_PERIOD:
-      return KeyName::Delete;
-    default:
-      return KeyName::None;
-  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The window's keyboard as the PC's: SDL's key positions as set-1 make codes, and
-// the keys that type a named key rather than a character.
+// what each press types besides its text.
 #pragma once
 
 #include <SDL.h>
@@ -10,14 +10,6 @@
 #include "host/host.h"
 
 namespace host::window {
-
-struct PcKey {
-  uint8_t make = 0;       // set-1 make code, without the E0 prefix
-  bool extended = false;  // sent with E0 (grey keys, right Ctrl and Alt ...)
-};
-
-// The PC key at this position; nothing for keys a PC keyboard does not have.
-std::optional<PcKey> PcKeyOf(SDL_Scancode scancode);
 
 // The Scan event of a press or release; nothing for keys a PC keyboard does not have.
 std::optional<InputEvent> ScanEventOf(SDL_Scancode scancode, bool down);

@@ -20,6 +20,8 @@ PACKAGES=(
   xvfb
   xauth
   tmux
+  xdotool
+  x11-apps
 )
 
 missing=()

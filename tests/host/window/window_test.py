@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""The window host on a virtual X server: run under xvfb-run (ctest's host_window).
+"""The window host on a virtual X server (ctest's host_window).
 
-usage: window_test.py --qmark PATH [--keep]
+usage: window_test.py --qmark PATH [--xvfb] [--keep]
+
+With --xvfb it starts an Xvfb of its own, on a display number the server picks
+itself (so that runs side by side never meet); without it, it uses $DISPLAY (say,
+under xvfb-run -a).
 
 Each case runs qmark with --display=window in a fresh directory. Screenshots
 (--screenshot, {SHOT}) show the colours the attributes and colour registers give;
@@ -12,6 +16,8 @@ The last line is "N passed, N failed".
 """
 import argparse
 import os
+import secrets
+import select
 import shutil
 import subprocess
 import sys
@@ -25,6 +31,7 @@ import pictures  # noqa: E402
 
 DEADLINE_S = 30
 RUN_TIMEOUT_S = 60
+HERE = Path(__file__).resolve().parent
 
 YELLOW, WHITE, BLACK, BLUE = (255, 255, 85), (255, 255, 255), (0, 0, 0), (0, 0, 170)
 VGA_RED = (170, 0, 0)  # colour register 4 of the default palette, 2Ah 00h 00h
@@ -56,6 +63,10 @@ def child_env():
     env.pop("WAYLAND_DISPLAY", None)  # the virtual X server's display, not the desktop's
     env["SDL_VIDEODRIVER"] = "x11"
     env["SDL_AUDIODRIVER"] = "dummy"
+    # In a sanitizer build: SDL never closes its D-Bus connection.
+    leaks = env.get("LSAN_OPTIONS", "")
+    if "suppressions=" not in leaks:
+        env["LSAN_OPTIONS"] = (leaks + ":" if leaks else "") + f"suppressions={HERE / 'lsan.supp'}"
     return env
 
 
@@ -144,9 +155,12 @@ class Live:
 
     def finish(self):
         try:
-            return self.proc.wait(timeout=DEADLINE_S)
+            status = self.proc.wait(timeout=DEADLINE_S)
         except subprocess.TimeoutExpired:
             raise Failure("qmark did not end")
+        if status != 0:
+            raise Failure(f"the run ended with {status}: {self.proc.stderr.read().decode()}")
+        return status
 
     def stop(self):
         if self.proc.poll() is None:
@@ -186,8 +200,9 @@ def case_text_colours(qmark, work):
 
 
 def case_vga_text(qmark, work):
-    """Text in mode 13h takes its colour from the colour registers."""
-    (work / "vga.qm").write_text('USE VGA\nUSE 4\nSAY "AB"\n')
+    """Text in mode 13h takes its colour from the colour registers (and a beep on
+    the dummy audio device changes nothing)."""
+    (work / "vga.qm").write_text('USE VGA\nUSE 4\nSAY "AB"\nSOUND BEEP\n')
     (work / "shot.keys").write_text("{SHOT wait.png}")
     run_scripted(qmark, work, ["--screenshot=end.png", "--keys=shot.keys", "vga.qm"])
     shot = pictures.read_png(work / "end.png")
@@ -230,13 +245,15 @@ def case_keys_and_mouse(qmark, work):
         live.xdotool("mousemove", "--window", live.window, str(ax + aw // 2 + 1),
                      str(ay + ah // 2 + 1))
         live.xdotool("mousedown", "1")
-        live.xdotool("type", "hi")
-        live.xdotool("key", "Return")
-        live.xdotool("keydown", "Up")
-        live.xdotool("keyup", "Up")
-        live.xdotool("key", "Return")  # the closing "Press any key"
-        status = live.finish()
-        live.xdotool("mouseup", "1")
+        try:
+            live.xdotool("type", "hi")
+            live.xdotool("key", "Return")
+            live.xdotool("keydown", "Up")
+            live.xdotool("keyup", "Up")
+            live.xdotool("key", "Return")  # the closing "Press any key"
+            status = live.finish()
+        finally:
+            live.xdotool("mouseup", "1")
         check(status == 0, f"the run ended with {status}")
         lines = (work / "input.txt").read_text().split("\n")
         for line in ("got hi", "160 100 1", "up held"):
@@ -262,22 +279,74 @@ def case_last_screen(qmark, work):
 CASES = [case_text_colours, case_vga_text, case_keys_and_mouse, case_last_screen]
 
 
+def start_xvfb(root):
+    """An X server with a cookie of its own; sets DISPLAY and XAUTHORITY for the tests."""
+    auth = root / "Xauthority"
+    cookie = secrets.token_hex(16)
+    # The server takes every cookie in its file; the display entry is for the clients.
+    auth.touch()
+    subprocess.run(["xauth", "-q", "-f", str(auth), "add", ":0", ".", cookie], check=True)
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp", "-noreset", "-auth", str(auth)],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    end = time.monotonic() + DEADLINE_S
+    while not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            server.kill()
+            raise Failure("Xvfb did not start")
+        number += chunk
+    os.close(read_end)
+    display = ":" + number.decode().strip()
+    subprocess.run(["xauth", "-q", "-f", str(auth), "add", display, ".", cookie], check=True)
+    os.environ["DISPLAY"] = display
+    os.environ["XAUTHORITY"] = str(auth)
+    return server
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--qmark", required=True)
+    parser.add_argument("--xvfb", action="store_true", help="start an X server of its own")
     parser.add_argument("--keep", action="store_true", help="keep the working directories")
     args = parser.parse_args()
-    for tool in ("xdotool", "xwd"):
+    tools = ("xdotool", "xwd") + (("Xvfb", "xauth") if args.xvfb else ())
+    for tool in tools:
         if not shutil.which(tool):
             print(f"window tests: {tool} is missing (scripts/setup.sh installs it)")
             print("0 passed, 1 failed")
             return 1
-    if not os.environ.get("DISPLAY"):
-        print("window tests: no DISPLAY; run them under xvfb-run")
+    if not args.xvfb and not os.environ.get("DISPLAY"):
+        print("window tests: no DISPLAY; give --xvfb or run them under xvfb-run")
         print("0 passed, 1 failed")
         return 1
     qmark = str(Path(args.qmark).resolve())
     root = Path(tempfile.mkdtemp(prefix="qm-window-"))
+    server = None
+    try:
+        server = start_xvfb(root) if args.xvfb else None
+        passed, failed = run_cases(qmark, root)
+    except Failure as error:
+        print(f"FAIL  {error}")
+        passed, failed = 0, 1
+    finally:
+        if server:
+            server.terminate()
+            server.wait()
+    if args.keep or failed:
+        print(f"working directories: {root}")
+    else:
+        shutil.rmtree(root)
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+def run_cases(qmark, root):
     passed = failed = 0
     for case in CASES:
         work = root / case.__name__
@@ -291,12 +360,7 @@ def main():
             print(f"FAIL  {case.__name__}: {error}")
             if not isinstance(error, Failure):
                 traceback.print_exc()
-    if args.keep or failed:
-        print(f"working directories: {root}")
-    else:
-        shutil.rmtree(root)
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+    return passed, failed
 
 
 if __name__ == "__main__":
