@@ -13,6 +13,7 @@ class HeadlessHost : public Host {
   void WriteStream(std::string_view utf8) override;
   void StartTone(int frequency_hz) override;
   void StopTone() override;
+  void PlayWav(std::string_view wav) override { speaker_.PlayWav(wav); }
 
  private:
   SpeakerAudio speaker_;

@@ -37,6 +37,13 @@ struct InputEvent {
   bool extended = false;        // Scan: an E0 key (grey arrows, right Ctrl and Alt ...)
 };
 
+// Ctrl+C and Ctrl+Break interrupt the program rather than wait in the keyboard.
+inline bool IsBreak(const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::Char) return event.ch == 3;
+  return event.kind == InputEvent::Kind::Key &&
+         (event.key == KeyName::CtrlC || event.key == KeyName::CtrlBreak);
+}
+
 // The sixteen colours of the text screen (attribute colour index -> 8-bit RGB).
 struct Rgb {
   uint8_t r, g, b;
@@ -96,6 +103,10 @@ class Host {
 
   // Handles pending window-system events; called every few milliseconds while code runs.
   virtual void Pump() {}
+
+  // True when a Ctrl+C or Ctrl+Break waits among the pending input, so that it can
+  // interrupt a program that reads no input.
+  virtual bool BreakWaiting() const { return false; }
 
   // True when this host delivers mouse events (a mouse query then looks at its input).
   virtual bool HasMouse() const { return false; }

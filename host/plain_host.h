@@ -23,6 +23,7 @@ class PlainHost : public Host {
   void WriteStream(std::string_view utf8) override;
   void StartTone(int frequency_hz) override;
   void StopTone() override;
+  void PlayWav(std::string_view wav) override { speaker_.PlayWav(wav); }
   void Pump() override;
   void Shutdown() override;
   void HandOver() override;

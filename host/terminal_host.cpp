@@ -72,6 +72,8 @@ class TerminalHost final : public Host {
   void WriteStream(std::string_view utf8) override;
   void StartTone(int frequency_hz) override { speaker_.Start(frequency_hz); }
   void StopTone() override { speaker_.Stop(); }
+  void PlayWav(std::string_view wav) override { speaker_.PlayWav(wav); }
+  bool BreakWaiting() const override { return std::any_of(queue_.begin(), queue_.end(), IsBreak); }
   void Pump() override;
   bool HasMouse() const override { return true; }
   void ShowLastScreen(const ScreenView& view) override;

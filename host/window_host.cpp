@@ -66,6 +66,8 @@ class WindowHost final : public Host {
   bool InputEnded() const override { return quit_; }
   void StartTone(int frequency_hz) override { speaker_.Start(frequency_hz); }
   void StopTone() override { speaker_.Stop(); }
+  void PlayWav(std::string_view wav) override { speaker_.PlayWav(wav); }
+  bool BreakWaiting() const override { return std::any_of(queue_.begin(), queue_.end(), IsBreak); }
   void Pump() override;
   bool HasMouse() const override { return true; }
   bool ReportsKeyReleases() const override { return true; }

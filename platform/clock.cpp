@@ -149,6 +149,7 @@ void SlowPoll(Machine& m) {
   PresentScreen(m);
   StoreTicks(m);
   keyboard::PollBreakSignal(m);
+  input::TakeWaitingBreak(m);
   CheckTimeout(m);
   keyboard::CheckBreak(m);
 }

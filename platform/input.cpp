@@ -20,15 +20,10 @@ using host::KeyName;
 
 constexpr double kLongestHoldSeconds = 1e9;
 
-bool IsBreak(const InputEvent& event) {
-  return event.kind == InputEvent::Kind::Key &&
-         (event.key == KeyName::CtrlC || event.key == KeyName::CtrlBreak);
-}
-
 // Keys wait for the keyboard; Ctrl+Break is not a key but an interruption.
 bool IsKey(const InputEvent& event) {
-  if (event.kind == InputEvent::Kind::Char) return event.ch != 3;
-  return event.kind == InputEvent::Kind::Key && !IsBreak(event);
+  bool typed = event.kind == InputEvent::Kind::Char || event.kind == InputEvent::Kind::Key;
+  return typed && !host::IsBreak(event);
 }
 
 bool IsKeyItem(const ScriptItem& item) {
@@ -169,7 +164,7 @@ std::optional<InputEvent> NextHostEvent(Machine& m, Want want,
                                         std::chrono::steady_clock::time_point deadline) {
   auto& pending = m.input.pending;
   if (pending.empty()) return m.host->NextInput(deadline);
-  if (want == Want::Mouse) return std::nullopt;  // a key is in the way
+  if (want == Want::Mouse && IsKey(pending.front())) return std::nullopt;  // a key is in the way
   InputEvent event = pending.front();
   pending.pop_front();
   return event;
@@ -190,6 +185,18 @@ bool PumpHost(Machine& m, Want want, std::chrono::steady_clock::time_point deadl
 }
 
 }  // namespace
+
+void TakeWaitingBreak(Machine& m) {
+  if (m.input.from_script || !m.host->BreakWaiting()) return;
+  auto now = std::chrono::steady_clock::now();
+  while (auto event = m.host->NextInput(now)) {
+    if (host::IsBreak(*event)) {
+      keyboard::RaiseBreak(m);
+      return;
+    }
+    m.input.pending.push_back(*event);  // still the program's, in order
+  }
+}
 
 bool Apply(Machine& m, const InputEvent& event) {
   switch (event.kind) {

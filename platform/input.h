@@ -39,6 +39,10 @@ bool Ended(const Machine& m);
 // run second it comes free.
 bool Held(const Machine& m, double* release = nullptr);
 
+// A Ctrl+C or Ctrl+Break that waits in the host's input raises the trap even while
+// the program reads no input; what came before it stays for the program.
+void TakeWaitingBreak(Machine& m);
+
 // Applies one input event: a key goes into the buffer (true is returned), a mouse
 // event moves the mouse, Ctrl+C and Ctrl+Break raise the trap.
 bool Apply(Machine& m, const host::InputEvent& event);

@@ -214,6 +214,17 @@ def case_mouse(pane_for):
     expect_restored(pane, status, screen, 0)
 
 
+def case_break_in_loop(pane_for):
+    """Ctrl+C ends a loop that never reads the keyboard."""
+    pane = pane_for("busy_loop.qm", 100, 30)
+    pane.wait_text("counting")
+    pane.send("C-c")
+    pane.wait_text("Press any key to continue...")
+    pane.send("Enter")
+    status, screen = pane.wait_end()
+    expect_restored(pane, status, screen, 0)
+
+
 def case_not_a_terminal(qmark, work):
     """Without a terminal the display falls back to the plain stream, with one line."""
     shutil.copy(os.path.join(HERE, "ask_name.qm"), work)
@@ -227,7 +238,7 @@ def case_not_a_terminal(qmark, work):
            "not one line on standard error:\n" + result.stderr)
 
 
-TMUX_CASES = [case_name_and_resize, case_picture, case_fatal_error, case_mouse]
+TMUX_CASES = [case_name_and_resize, case_picture, case_fatal_error, case_mouse, case_break_in_loop]
 
 
 def main():

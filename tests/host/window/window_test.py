@@ -262,6 +262,19 @@ def case_keys_and_mouse(qmark, work):
         live.stop()
 
 
+def case_break_in_loop(qmark, work):
+    """Ctrl+C ends a loop that never reads the keyboard."""
+    (work / "busy.qm").write_text('SAY "counting"!\nLOOP\n  X = X + 1\nCYCLE\n')
+    live = Live(qmark, work, ["busy.qm"])
+    try:
+        until("the window's first picture", live.grab)
+        live.xdotool("key", "ctrl+c")
+        live.xdotool("key", "Return")  # the closing "Press any key"
+        check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
+    finally:
+        live.stop()
+
+
 def case_last_screen(qmark, work):
     """A run that ends without a key wait of its own (the usage page) keeps its
     window until a key."""
@@ -276,7 +289,8 @@ def case_last_screen(qmark, work):
         live.stop()
 
 
-CASES = [case_text_colours, case_vga_text, case_keys_and_mouse, case_last_screen]
+CASES = [case_text_colours, case_vga_text, case_keys_and_mouse, case_break_in_loop,
+         case_last_screen]
 
 
 def start_xvfb(root):
