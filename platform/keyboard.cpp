@@ -17,6 +17,9 @@ namespace platform::keyboard {
 namespace {
 
 constexpr auto kWaitSlice = std::chrono::milliseconds(100);
+// How long a key from a keyboard that reports no releases stays pressed at port 60h:
+// longer than the gap between a held key's repeats.
+constexpr double kMadeReleaseSeconds = 0.1;
 
 volatile std::sig_atomic_t sigint_seen = 0;
 
@@ -73,7 +76,7 @@ std::optional<uint16_t> PopKey(Machine& m) {
 
 // A keyboard read shows the release of the key whose press the last read showed.
 void ShowPendingRelease(Machine& m) {
-  if (!m.keyboard.release_pending) return;
+  if (!m.keyboard.release_pending || clock::RunSeconds(m) < m.keyboard.release_at) return;
   m.keyboard.port60 |= 0x80;
   m.keyboard.release_pending = false;
 }
@@ -97,6 +100,9 @@ void PushKey(Machine& m, uint16_t key, bool show_make_code) {
   if (uint8_t scan = Scan(key); scan && show_make_code) {
     m.keyboard.port60 = key_codes::MakeCode(scan);
     m.keyboard.release_pending = true;
+    // A keys script releases at the next read; a terminal's key is held for a moment,
+    // so that a held key's repeats read as one long press, as on the PC.
+    m.keyboard.release_at = m.input.from_script ? 0 : clock::RunSeconds(m) + kMadeReleaseSeconds;
   }
   uint16_t head = m.memory.Read16(kBiosDataArea + kBdaKeyBufferHead);
   uint16_t tail = m.memory.Read16(kBiosDataArea + kBdaKeyBufferTail);

@@ -17,6 +17,7 @@ struct Machine;
 struct KeyboardState {
   uint8_t port60 = 0;            // last scan code seen, bit 7 set on release
   bool release_pending = false;  // port 60h shows the break code at the next read
+  double release_at = 0;         // ... made at this run second or later
   bool insert_on = false;
   bool break_trap = false;       // Ctrl+Break or Ctrl+C seen, not yet handled
   // Texts given to the function keys F1-F10: a key with a text gives its characters.

@@ -36,10 +36,26 @@ TEST(Keyboard, TheRingWrapsAround) {
 
 TEST(Keyboard, PortSixtyShowsTheMakeCodeThenTheBreakCode) {
   TestMachine t;
+  t.Script("");
   keyboard::PushKey(t.machine, 0x1E61);
   EXPECT_EQ(keyboard::ReadPort60(t.machine), 0x1E);
   EXPECT_EQ(keyboard::ReadPort60(t.machine), 0x9E);
   EXPECT_EQ(keyboard::ReadPort60(t.machine), 0x9E);
+}
+
+// A keyboard that reports no releases (a terminal): the key stays pressed for a
+// moment, so that a held key's repeats read as one press.
+TEST(Keyboard, AHostKeyWithoutReleasesIsHeldForAMoment) {
+  TestMachine t;
+  keyboard::PushKey(t.machine, 0x4800);
+  t.machine.clock.virtual_seconds += 0.05;
+  EXPECT_EQ(keyboard::ReadPort60(t.machine), 0x48);
+  keyboard::PushKey(t.machine, 0x4800);  // the repeat
+  t.machine.clock.virtual_seconds += 0.05;
+  EXPECT_EQ(keyboard::ReadPort60(t.machine), 0x48);
+  t.machine.clock.virtual_seconds += 0.06;
+  EXPECT_EQ(keyboard::ReadPort60(t.machine), 0x48);
+  EXPECT_EQ(keyboard::ReadPort60(t.machine), 0xC8);
 }
 
 TEST(Keyboard, AKeyboardReadAlsoShowsTheRelease) {
