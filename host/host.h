@@ -115,6 +115,10 @@ class Host {
   // platform shows each key's release at the keyboard read after its press.
   virtual bool ReportsKeyReleases() const { return false; }
 
+  // True when the keys come from a keyboard that repeats a held key but reports no
+  // releases (a terminal): the platform then holds each press for a moment.
+  virtual bool RepeatsHeldKeys() const { return false; }
+
   // True once the user closed the window: the run ends at once.
   virtual bool QuitRequested() const { return false; }
 

@@ -76,6 +76,7 @@ class TerminalHost final : public Host {
   bool BreakWaiting() const override { return std::any_of(queue_.begin(), queue_.end(), IsBreak); }
   void Pump() override;
   bool HasMouse() const override { return true; }
+  bool RepeatsHeldKeys() const override { return true; }
   void ShowLastScreen(const ScreenView& view) override;
   void HandOver() override;
   void TakeBack() override;

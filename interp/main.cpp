@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return platform::kExitBadOption;
   }
+  machine.input.recording = !parsed.options.record.empty();
   int status = platform::kExitNormal;
   try {
     interp::RunQmark(machine, parsed.tail);
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   }
   platform::dumps::WriteFinalDumps(machine);
   if (!parsed.options.wav.empty()) platform::speaker::WriteWav(machine, parsed.options.wav);
+  if (machine.input.recording) platform::input::WriteRecord(machine, parsed.options.record);
   // A run that ended on a message of its own (not on its closing prompt) stays readable.
   if (!machine.closing_wait_done && status != platform::kExitTimeout && !machine.host->QuitRequested()) {
     machine.host->ShowLastScreen(platform::ViewOf(machine));

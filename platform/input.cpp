@@ -19,6 +19,8 @@ using host::InputEvent;
 using host::KeyName;
 
 constexpr double kLongestHoldSeconds = 1e9;
+// Shorter pauses between recorded items are not worth a {WAIT}.
+constexpr double kShortestRecordedWait = 0.02;
 
 // Keys wait for the keyboard; Ctrl+Break is not a key but an interruption.
 bool IsKey(const InputEvent& event) {
@@ -170,6 +172,18 @@ std::optional<InputEvent> NextHostEvent(Machine& m, Want want,
   return event;
 }
 
+// --record: the event as a script item, after a wait for the time since the last one.
+void Record(Machine& m, const InputEvent& event) {
+  InputState& in = m.input;
+  if (!in.recording) return;
+  std::string text = ScriptTextOf(event);
+  if (text.empty()) return;
+  double now = clock::RunSeconds(m);
+  if (now - in.recorded_at >= kShortestRecordedWait) in.recorded += WaitText(now - in.recorded_at);
+  in.recorded_at = now;
+  in.recorded += text;
+}
+
 bool PumpHost(Machine& m, Want want, std::chrono::steady_clock::time_point deadline) {
   // A host without a mouse is not read for one: its input stays for the keyboard.
   if (want == Want::Mouse && !m.host->HasMouse()) return false;
@@ -178,6 +192,7 @@ bool PumpHost(Machine& m, Want want, std::chrono::steady_clock::time_point deadl
       m.input.pending.push_back(*event);
       return false;
     }
+    Record(m, *event);
     if (Apply(m, *event)) return true;
     if (m.keyboard.break_trap) return false;
   }
@@ -186,11 +201,21 @@ bool PumpHost(Machine& m, Want want, std::chrono::steady_clock::time_point deadl
 
 }  // namespace
 
+bool WriteRecord(const Machine& m, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = file && std::fwrite(m.input.recorded.data(), 1, m.input.recorded.size(), file) ==
+                             m.input.recorded.size();
+  if (file && std::fclose(file) != 0) written = false;
+  if (!written) host::Diagnostic("cannot write the record '" + path + "'");
+  return written;
+}
+
 void TakeWaitingBreak(Machine& m) {
   if (m.input.from_script || !m.host->BreakWaiting()) return;
   auto now = std::chrono::steady_clock::now();
   while (auto event = m.host->NextInput(now)) {
     if (host::IsBreak(*event)) {
+      Record(m, *event);
       keyboard::RaiseBreak(m);
       return;
     }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/keys_script.h"
@@ -21,6 +22,10 @@ struct InputState {
   double hold_until = -1;     // run seconds before which held items stay back ({WAIT})
   // Host keys that a mouse query met, kept for the keyboard.
   std::deque<host::InputEvent> pending;
+  // --record: what the host's input gave the program, as a keys script.
+  bool recording = false;
+  std::string recorded;
+  double recorded_at = 0;  // run second of the last recorded item
 };
 
 namespace input {
@@ -42,6 +47,10 @@ bool Held(const Machine& m, double* release = nullptr);
 // A Ctrl+C or Ctrl+Break that waits in the host's input raises the trap even while
 // the program reads no input; what came before it stays for the program.
 void TakeWaitingBreak(Machine& m);
+
+// --record: writes what was recorded to `path`; false (with a line on standard
+// error) when it cannot.
+bool WriteRecord(const Machine& m, const std::string& path);
 
 // Applies one input event: a key goes into the buffer (true is returned), a mouse
 // event moves the mouse, Ctrl+C and Ctrl+Break raise the trap.

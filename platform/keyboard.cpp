@@ -17,7 +17,7 @@ namespace platform::keyboard {
 namespace {
 
 constexpr auto kWaitSlice = std::chrono::milliseconds(100);
-// How long a key from a keyboard that reports no releases stays pressed at port 60h:
+// How long a key from a terminal, which reports no releases, stays pressed at port 60h:
 // longer than the gap between a held key's repeats.
 constexpr double kMadeReleaseSeconds = 0.1;
 
@@ -100,9 +100,10 @@ void PushKey(Machine& m, uint16_t key, bool show_make_code) {
   if (uint8_t scan = Scan(key); scan && show_make_code) {
     m.keyboard.port60 = key_codes::MakeCode(scan);
     m.keyboard.release_pending = true;
-    // A keys script releases at the next read; a terminal's key is held for a moment,
-    // so that a held key's repeats read as one long press, as on the PC.
-    m.keyboard.release_at = m.input.from_script ? 0 : clock::RunSeconds(m) + kMadeReleaseSeconds;
+    // A keys script or standard input releases at the next read; a terminal's key is
+    // held for a moment, so that a held key's repeats read as one long press.
+    bool held = !m.input.from_script && m.host->RepeatsHeldKeys();
+    m.keyboard.release_at = held ? clock::RunSeconds(m) + kMadeReleaseSeconds : 0;
   }
   uint16_t head = m.memory.Read16(kBiosDataArea + kBdaKeyBufferHead);
   uint16_t tail = m.memory.Read16(kBiosDataArea + kBdaKeyBufferTail);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/charset.h"
 
@@ -198,6 +199,46 @@ bool ParseKeysScript(std::string_view text, std::vector<ScriptItem>& items, std:
     pos = close + 1;
   }
   return true;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string ScriptTextOf(const InputEvent& event) {
+  std::string text;
+  switch (event.kind) {
+    case InputEvent::Kind::Char:
+      if (event.ch == '{') return "{{}";
+      if (event.ch == '\r') return "\n";
+      if (event.ch == 3) return "{CTRL+C}";
+      charset::AppendUtf8(text, event.ch);
+      return text;
+    case InputEvent::Kind::Key:
+      if (event.key == KeyName::Enter) return "\n";
+      for (const NamedKey& named : kNamedKeys) {
+        if (named.key == event.key) return "{" + std::string(named.name) + "}";
+      }
+      return "";
+    case InputEvent::Kind::MouseMove:
+      return "{MOUSE " + std::to_string(event.x) + " " + std::to_string(event.y) + "}";
+    case InputEvent::Kind::MouseButton:
+      for (const NamedButton& named : kNamedButtons) {
+        if (named.button == event.button && named.down == event.down) {
+          return "{" + std::string(named.name) + "}";
+        }
+      }
+      return "";
+    case InputEvent::Kind::Scan:
+      return "";
+  }
+  return "";
+}
+
+std::string WaitText(double seconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "{WAIT %.3f}", seconds);
+  return text;
 }
 
 }  // namespace platform

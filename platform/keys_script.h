@@ -22,4 +22,12 @@ struct ScriptItem {
 // sets `error` to a one-line description naming it.
 bool ParseKeysScript(std::string_view text, std::vector<ScriptItem>& items, std::string& error);
 
+// One input event written as a script item ("a", "\n" for Enter, "{F1}", "{MOUSE 10 20}",
+// "{LDOWN}", "{{}"), so that recorded input reads back as the same events. Scan events,
+// which a script cannot give, are "".
+std::string ScriptTextOf(const host::InputEvent& event);
+
+// A pause of `seconds`, as a script item.
+std::string WaitText(double seconds);
+
 }  // namespace platform

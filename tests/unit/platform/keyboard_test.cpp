@@ -36,17 +36,17 @@ TEST(Keyboard, TheRingWrapsAround) {
 
 TEST(Keyboard, PortSixtyShowsTheMakeCodeThenTheBreakCode) {
   TestMachine t;
-  t.Script("");
   keyboard::PushKey(t.machine, 0x1E61);
   EXPECT_EQ(keyboard::ReadPort60(t.machine), 0x1E);
   EXPECT_EQ(keyboard::ReadPort60(t.machine), 0x9E);
   EXPECT_EQ(keyboard::ReadPort60(t.machine), 0x9E);
 }
 
-// A keyboard that reports no releases (a terminal): the key stays pressed for a
-// moment, so that a held key's repeats read as one press.
-TEST(Keyboard, AHostKeyWithoutReleasesIsHeldForAMoment) {
+// A keyboard that repeats held keys but reports no releases (a terminal): the key
+// stays pressed for a moment, so that a held key's repeats read as one press.
+TEST(Keyboard, ATerminalKeyIsHeldForAMoment) {
   TestMachine t;
+  static_cast<testing::RecordingHost&>(*t.machine.host).repeats_held_keys = true;
   keyboard::PushKey(t.machine, 0x4800);
   t.machine.clock.virtual_seconds += 0.05;
   EXPECT_EQ(keyboard::ReadPort60(t.machine), 0x48);

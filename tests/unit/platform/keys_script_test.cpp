@@ -119,3 +119,43 @@ TEST(KeysScript, RejectsWhatItDoesNotKnowNamingIt) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// What --record writes reads back as the events it was written from.
+TEST(KeysScript, RecordedEventsReadBackAsTheSameEvents) {
+  using host::InputEvent;
+  using host::KeyName;
+  std::vector<InputEvent> events;
+  for (char32_t ch : {U'a', U'{', U'}', U'é', U' '}) events.push_back({.ch = ch});
+  for (KeyName key : {KeyName::Enter, KeyName::Esc, KeyName::F12, KeyName::CtrlBreak, KeyName::Delete}) {
+    events.push_back({.kind = InputEvent::Kind::Key, .key = key});
+  }
+  events.push_back({.kind = InputEvent::Kind::MouseMove, .x = 639, .y = 7});
+  events.push_back({.kind = InputEvent::Kind::MouseButton, .button = 1, .down = true});
+  events.push_back({.kind = InputEvent::Kind::MouseButton, .button = 0, .down = false});
+  std::string script;
+  for (const InputEvent& event : events) script += ScriptTextOf(event);
+  script += WaitText(0.25);
+  std::vector<ScriptItem> items;
+  std::string error;
+  ASSERT_TRUE(ParseKeysScript(script, items, error)) << error << " in " << script;
+  ASSERT_EQ(items.size(), events.size() + 1) << script;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const InputEvent& got = items[i].event;
+    EXPECT_EQ(int(got.kind), int(events[i].kind)) << i;
+    EXPECT_EQ(got.ch, events[i].ch) << i;
+    EXPECT_EQ(got.key, events[i].key) << i;
+    EXPECT_EQ(got.x, events[i].x) << i;
+    EXPECT_EQ(got.y, events[i].y) << i;
+    EXPECT_EQ(got.button, events[i].button) << i;
+    EXPECT_EQ(got.down, events[i].down) << i;
+  }
+  EXPECT_EQ(items.back().kind, ScriptItem::Kind::Wait);
+  EXPECT_DOUBLE_EQ(items.back().seconds, 0.25);
+  EXPECT_EQ(ScriptTextOf({.kind = InputEvent::Kind::Scan, .make = 0x1E}), "");
+}
+
+}  // namespace
+}  // namespace platform

@@ -17,7 +17,9 @@ class RecordingHost : public host::Host {
   explicit RecordingHost(std::string* stream) : stream_(stream) {}
   void WriteStream(std::string_view utf8) override { *stream_ += utf8; }
   void Present(const host::ScreenView&) override { ++presents; }
+  bool RepeatsHeldKeys() const override { return repeats_held_keys; }
   int presents = 0;
+  bool repeats_held_keys = false;
 
  private:
   std::string* stream_;
