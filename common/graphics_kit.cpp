@@ -31,8 +31,7 @@ uint32_t WindowOffset(int x, int y) { return uint32_t(320 * y + x) & 0xFFFF; }
 }  // namespace
 
 void PutPixel(platform::Machine& m, int x, int y, int colour) {
-  m.memory.Write8(platform::kVgaWindow + WindowOffset(x, y), uint8_t(colour));
-  m.video.dirty = true;
+  platform::video::PutPixel(m, x, y, uint8_t(colour));
 }
 
 uint16_t GetPixel(const platform::Machine& m, int x, int y) {
@@ -43,18 +42,9 @@ uint16_t GetPixel(const platform::Machine& m, int x, int y) {
 
 void DrawText(platform::Machine& m, const KitState& kit, int x, int y, std::string_view text,
               int colour, int advance, int wrap_step, int background) {
+  int clear_bits = background > 0 ? int(uint8_t(background)) : -1;
   for (char ch : text) {
-    uint32_t glyph = kit.rom_font + 8u * uint8_t(ch);
-    for (int r = 0; r < 8; ++r) {
-      uint8_t bits = m.memory.Read8(glyph + uint32_t(r));
-      for (int c = 0; c < 8; ++c) {
-        if (bits & (0x80 >> c)) {
-          PutPixel(m, x + c, y + r, colour);
-        } else if (background > 0) {
-          PutPixel(m, x + c, y + r, background);
-        }
-      }
-    }
+    platform::video::DrawGlyph(m, kit.rom_font, x, y, uint8_t(ch), uint8_t(colour), clear_bits);
     x += advance;
     if (x >= 320) {
       x = 0;

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   } catch (const platform::ProcessEnd& end) {
     status = end.status;
   }
+  platform::speaker::StopAll(machine);  // a tone machine code left on ends with the run
   platform::dumps::WriteFinalDumps(machine);
   if (!parsed.options.wav.empty()) platform::speaker::WriteWav(machine, parsed.options.wav);
   if (machine.input.recording) platform::input::WriteRecord(machine, parsed.options.record);

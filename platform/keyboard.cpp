@@ -46,17 +46,30 @@ uint16_t Advance(const Ring& ring, uint16_t offset) {
   return offset >= ring.end || offset < ring.start ? ring.start : offset;
 }
 
-std::optional<uint16_t> PopBufferedKey(Machine& m) {
+std::optional<uint16_t> BufferedKey(const Machine& m) {
   uint16_t head = m.memory.Read16(kBiosDataArea + kBdaKeyBufferHead);
   uint16_t tail = m.memory.Read16(kBiosDataArea + kBdaKeyBufferTail);
   if (head == tail) return std::nullopt;
-  uint16_t key = m.memory.Read16(kBiosDataArea + head);
+  return m.memory.Read16(kBiosDataArea + head);
+}
+
+std::optional<uint16_t> PopBufferedKey(Machine& m) {
+  auto key = BufferedKey(m);
+  if (!key) return std::nullopt;
+  uint16_t head = m.memory.Read16(kBiosDataArea + kBdaKeyBufferHead);
   m.memory.Write16(kBiosDataArea + kBdaKeyBufferHead, Advance(Bounds(m), head));
   return key;
 }
 
 constexpr uint8_t kScanF1 = 0x3B;
 constexpr uint8_t kScanF10 = 0x44;
+
+// The text given to the function key `key` is, or nothing when it has none.
+const std::string* FunctionKeyText(const Machine& m, uint16_t key) {
+  if (Ascii(key) != 0 || Scan(key) < kScanF1 || Scan(key) > kScanF10) return nullptr;
+  const std::string& text = m.keyboard.function_key_text[std::size_t(Scan(key) - kScanF1 + 1)];
+  return text.empty() ? nullptr : &text;
+}
 
 // The next key, a function key with a text giving that text's characters one by one.
 std::optional<uint16_t> PopKey(Machine& m) {
@@ -67,11 +80,18 @@ std::optional<uint16_t> PopKey(Machine& m) {
     return key;
   }
   auto key = PopBufferedKey(m);
-  if (!key || Ascii(*key) != 0 || Scan(*key) < kScanF1 || Scan(*key) > kScanF10) return key;
-  const std::string& text = k.function_key_text[std::size_t(Scan(*key) - kScanF1 + 1)];
-  if (text.empty()) return key;
-  for (char c : text) k.expanding.push_back(key_codes::OfCharacter(uint8_t(c)));
+  const std::string* text = key ? FunctionKeyText(m, *key) : nullptr;
+  if (!text) return key;
+  for (char c : *text) k.expanding.push_back(key_codes::OfCharacter(uint8_t(c)));
   return PopKey(m);
+}
+
+// The key PopKey would return, left where it is.
+std::optional<uint16_t> NextKey(const Machine& m) {
+  if (!m.keyboard.expanding.empty()) return m.keyboard.expanding.front();
+  auto key = BufferedKey(m);
+  const std::string* text = key ? FunctionKeyText(m, *key) : nullptr;
+  return text ? key_codes::OfCharacter(uint8_t(text->front())) : key;
 }
 
 // A keyboard read shows the release of the key whose press the last read showed.
@@ -118,6 +138,13 @@ std::optional<uint16_t> TakeKey(Machine& m) {
   if (auto key = PopKey(m)) return key;
   input::Pump(m, input::Want::Key, std::chrono::steady_clock::now());
   return PopKey(m);
+}
+
+std::optional<uint16_t> PeekKey(Machine& m) {
+  ShowPendingRelease(m);
+  if (auto key = NextKey(m)) return key;
+  input::Pump(m, input::Want::Key, std::chrono::steady_clock::now());
+  return NextKey(m);
 }
 
 std::optional<uint16_t> WaitKey(Machine& m) {

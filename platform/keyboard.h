@@ -39,6 +39,9 @@ void PushKey(Machine& m, uint16_t key, bool show_make_code = true);
 // next key the input source has ready now. Nothing when there is none.
 std::optional<uint16_t> TakeKey(Machine& m);
 
+// As TakeKey, but the key stays to be taken.
+std::optional<uint16_t> PeekKey(Machine& m);
+
 // Waits for a key without using the processor. Nothing when input has ended
 // (the caller decides what that means). Ctrl+Break during the wait runs the trap.
 std::optional<uint16_t> WaitKey(Machine& m);

@@ -23,8 +23,8 @@ void SetUpBiosDataArea(Machine& m) {
   mem.Write16(bda + kBdaKeyBufferEndPtr, kBdaKeyBufferEnd);
   mem.Write16(bda + 0x4C, 0x1000);  // page size of 80 x 25 text
   mem.Write16(bda + kBdaCrtPort, 0x3D4);
-  mem.Write8(bda + 0x84, kTextRows - 1);
-  mem.Write16(bda + 0x85, 16);   // character height
+  mem.Write8(bda + kBdaRowsLessOne, kTextRows - 1);
+  mem.Write16(bda + kBdaCharHeight, 16);
   mem.Write8(bda + 0x96, 0x10);  // a 101-key keyboard
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/host.h"
 #include "platform/clock.h"
+#include "platform/cpu/processor.h"
 #include "platform/input.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -39,6 +40,7 @@ struct Machine {
   RandomState random;
   InputState input;
   StackGuard stack;
+  ProcessorState processor;
   bool dumps_written = false;
   // The program ended its run with a key wait of its own (its closing prompt), so
   // its last screen has been read; otherwise the host keeps it readable.

@@ -11,10 +11,23 @@ constexpr uint32_t Linear(uint16_t segment, uint16_t offset) {
   return (uint32_t{segment} << 4) + offset;
 }
 
+// Segments of the places machine code is given: the array stack (its default data
+// segment), the numeric variables' values (variable i at offset 4 x i), the code of an
+// EXE line (at offset 0, at most 64 KiB less one byte) and the stack it runs on.
+constexpr uint16_t kArrayStackSeg = 0x2000;
+constexpr uint16_t kVariableSeg = 0x3000;
+constexpr uint16_t kCodeSeg = 0x4000;
+constexpr uint16_t kCodeStackSeg = 0x5000;
+// The far address machine code returns to: one HLT in the BIOS ROM, where the
+// processor stops and hands control back.
+constexpr uint16_t kReturnSeg = 0xF000;
+constexpr uint16_t kReturnOffset = 0xF000;
+
 constexpr uint32_t kBiosDataArea = Linear(0x0040, 0);
-constexpr uint32_t kArrayStackBlock = Linear(0x2000, 0);
-constexpr uint32_t kVariableSegment = Linear(0x3000, 0);
-constexpr uint32_t kCodeBuffer = Linear(0x4000, 0);
+constexpr uint32_t kArrayStackBlock = Linear(kArrayStackSeg, 0);
+constexpr uint32_t kVariableSegment = Linear(kVariableSeg, 0);
+constexpr uint32_t kCodeBuffer = Linear(kCodeSeg, 0);
+constexpr uint32_t kCodeBufferBytes = 0x10000;
 constexpr uint32_t kVgaWindow = Linear(0xA000, 0);
 constexpr uint32_t kTextVideo = Linear(0xB800, 0);
 constexpr uint32_t kRomFont8x8 = Linear(0xF000, 0xFA6E);
@@ -37,6 +50,9 @@ constexpr uint32_t kBdaCursorPos = 0x50;      // page 0: low byte column, high b
 constexpr uint32_t kBdaCursorShape = 0x60;    // high byte start line, low byte end line
 constexpr uint32_t kBdaCrtPort = 0x63;
 constexpr uint32_t kBdaTicks = 0x6C;
+constexpr uint32_t kBdaMidnightFlag = 0x70;
+constexpr uint32_t kBdaRowsLessOne = 0x84;
+constexpr uint32_t kBdaCharHeight = 0x85;       // word: scan lines of a character
 constexpr uint32_t kBdaKeyBufferStartPtr = 0x80;  // word: offset of the ring's first word
 constexpr uint32_t kBdaKeyBufferEndPtr = 0x82;    // word: offset just past the ring
 

@@ -74,7 +74,21 @@ void PlayDigital(Machine& m, std::string_view wav, int resource) {
   m.host->PlayWav(wav);
 }
 
+void SetGateTone(Machine& m, int frequency_hz) {
+  SpeakerState& s = m.speaker;
+  if (frequency_hz == s.gate_hz) return;
+  double now = clock::RunSeconds(m);
+  if (s.gate_hz > 0) {
+    m.host->StopTone();
+    Record(m, s.gate_start, s.gate_hz, now - s.gate_start);
+  }
+  s.gate_hz = frequency_hz;
+  s.gate_start = now;
+  if (frequency_hz > 0) m.host->StartTone(frequency_hz);
+}
+
 void StopAll(Machine& m) {
+  SetGateTone(m, 0);
   SpeakerState& s = m.speaker;
   if (s.queue_sounding) m.host->StopTone();
   s.queue.clear();

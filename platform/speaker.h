@@ -29,6 +29,9 @@ struct SpeakerState {
   std::deque<Queued> queue;
   double queue_end = 0;  // run seconds when the last queued item ends
   bool queue_sounding = false;
+  // A tone machine code turned on through the timer and the speaker gate.
+  int gate_hz = 0;  // 0: the gate is closed
+  double gate_start = 0;
 };
 
 namespace speaker {
@@ -57,6 +60,10 @@ std::chrono::steady_clock::time_point NextChange(const Machine& m);
 // Plays digital audio (a WAV file's bytes) in the background; the sound log records
 // it as `START wav N`, N being the resource it came from.
 void PlayDigital(Machine& m, std::string_view wav, int resource);
+
+// The speaker as machine code drives it through its ports: `frequency_hz` sounds from
+// now until the next call (0: silence). Each tone goes to the sound log when it ends.
+void SetGateTone(Machine& m, int frequency_hz);
 
 // Silences the speaker and forgets the queue (Ctrl+Break, the end of the run).
 void StopAll(Machine& m);

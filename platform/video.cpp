@@ -47,8 +47,8 @@ void StoreModeGeometry(Machine& m, uint16_t page_bytes, uint8_t char_height) {
   m.memory.Write16(bda + 0x4C, page_bytes);
   m.memory.Write16(bda + 0x4E, 0);
   m.memory.Write8(bda + 0x62, 0);
-  m.memory.Write8(bda + 0x84, kTextRows - 1);
-  m.memory.Write16(bda + 0x85, char_height);
+  m.memory.Write8(bda + kBdaRowsLessOne, kTextRows - 1);
+  m.memory.Write16(bda + kBdaCharHeight, char_height);
 }
 
 }  // namespace
@@ -57,25 +57,33 @@ uint8_t Mode(const Machine& m) {
   return m.memory.Read8(kBiosDataArea + kBdaVideoMode);
 }
 
-void SetTextMode(Machine& m) {
+void SetTextMode(Machine& m, bool clear_memory) {
   uint32_t bda = kBiosDataArea;
   m.memory.Write8(bda + kBdaVideoMode, kModeText);
   m.memory.Write16(bda + kBdaColumns, kTextColumns);
   StoreModeGeometry(m, 0x1000, 16);
   m.memory.Write16(bda + kBdaCursorShape, kTextCursorShape);
   m.video.cursor_visible = true;
-  ClearText(m, 0x07);
+  if (clear_memory) {
+    ClearText(m, 0x07);
+  } else {
+    StoreCursor(m, 0, 0);
+  }
 }
 
-void SetGraphicsMode(Machine& m) {
+void SetGraphicsMode(Machine& m, bool clear_memory) {
   uint32_t bda = kBiosDataArea;
   m.memory.Write8(bda + kBdaVideoMode, kModeGraphics);
-  m.memory.Write16(bda + kBdaColumns, 40);
+  m.memory.Write16(bda + kBdaColumns, kGraphicsColumns);
   StoreModeGeometry(m, 0xFA00, 8);
   m.memory.Write16(bda + kBdaCursorShape, 0);
-  std::memset(m.memory.At(kVgaWindow), 0, kVgaWindowBytes);
+  if (clear_memory) std::memset(m.memory.At(kVgaWindow), 0, kVgaWindowBytes);
   LoadDefaultPalette(m);
   StoreCursor(m, 0, 0);
+}
+
+int Columns(const Machine& m) {
+  return Mode(m) == kModeGraphics ? kGraphicsColumns : kTextColumns;
 }
 
 uint32_t RomFont8x8Address(const Machine&) { return kRomFont8x8; }
@@ -151,6 +159,25 @@ void ScrollUp(Machine& m, uint8_t attribute) {
 void ClearText(Machine& m, uint8_t attribute) {
   FillBlanks(m.memory.At(kTextVideo), kTextColumns * kTextRows, attribute);
   StoreCursor(m, 0, 0);
+}
+
+void PutPixel(Machine& m, int x, int y, uint8_t colour) {
+  m.memory.Write8(kVgaWindow + (uint32_t(320 * y + x) & 0xFFFF), colour);
+  m.video.dirty = true;
+}
+
+void DrawGlyph(Machine& m, uint32_t font, int x, int y, uint8_t ch, uint8_t colour, int background) {
+  uint32_t glyph = font + 8u * ch;
+  for (int r = 0; r < 8; ++r) {
+    uint8_t bits = m.memory.Read8(glyph + uint32_t(r));
+    for (int c = 0; c < 8; ++c) {
+      if (bits & (0x80 >> c)) {
+        PutPixel(m, x + c, y + r, colour);
+      } else if (background >= 0) {
+        PutPixel(m, x + c, y + r, uint8_t(background));
+      }
+    }
+  }
 }
 
 }  // namespace platform::video

@@ -21,11 +21,16 @@ namespace video {
 
 constexpr uint8_t kModeText = 0x03;
 constexpr uint8_t kModeGraphics = 0x13;
+constexpr int kGraphicsColumns = 40;  // 8 x 8 text cells across mode 13h
 
 uint8_t Mode(const Machine& m);
 
-// BIOS mode 03h: 80 x 25 colour text, cleared with blanks on 07h, cursor at home.
-void SetTextMode(Machine& m);
+// BIOS mode 03h: 80 x 25 colour text, cleared with blanks on 07h (unless
+// `clear_memory` is false, as machine code may ask), cursor at home.
+void SetTextMode(Machine& m, bool clear_memory = true);
+
+// Text columns of the mode set: 80, or 40 cells of 8 x 8 in mode 13h.
+int Columns(const Machine& m);
 
 struct CursorPos {
   int row = 0, column = 0;
@@ -53,9 +58,16 @@ uint8_t CellAttribute(const Machine& m, int row, int column);
 // (the new line blank in `attribute`). No byte is a control code here.
 void WriteText(Machine& m, std::string_view cp437, uint8_t attribute);
 
-// BIOS mode 13h: 320 x 200 in 256 colours, the window cleared to 0, the default
-// colour registers loaded, the text cursor at home.
-void SetGraphicsMode(Machine& m);
+// BIOS mode 13h: 320 x 200 in 256 colours, the window cleared to 0 (unless
+// `clear_memory` is false), the default colour registers loaded, the text cursor at home.
+void SetGraphicsMode(Machine& m, bool clear_memory = true);
+
+// A mode 13h pixel at 320 x y + x of the window, the offset wrapping at 64 KiB.
+void PutPixel(Machine& m, int x, int y, uint8_t colour);
+
+// The 8 x 8 glyph of `ch` from the font at linear address `font`, its top-left at
+// (x, y): set bits in `colour`, clear bits in `background` when it is not negative.
+void DrawGlyph(Machine& m, uint32_t font, int x, int y, uint8_t ch, uint8_t colour, int background);
 
 // The 256 colour registers as the BIOS loads them for mode 13h.
 void LoadDefaultPalette(Machine& m);

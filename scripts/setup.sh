@@ -17,6 +17,8 @@ PACKAGES=(
   libncurses-dev
   libpng-dev
   libgif-dev
+  libx86emu-dev
+  nasm
   xvfb
   xauth
   tmux

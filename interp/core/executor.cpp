@@ -47,9 +47,6 @@ struct Row {
 };
 
 void Nothing(Interpreter&, const Statement&) {}
-void NotYet(Interpreter& in, const Statement&) {
-  ReportError(in, kErrorUnknownStatement, in.current_line);
-}
 
 void End(Interpreter& in, const Statement&) { EndOfRun(in); }
 void Say(Interpreter& in, const Statement& st) { SayStatement(in, st.s); }
@@ -74,6 +71,7 @@ void SayToDos(Interpreter& in, const Statement& st) { SayToDosStatement(in, st.s
 void HotSpot(Interpreter& in, const Statement& st) { HotSpotStatement(in, st.s); }
 void File(Interpreter& in, const Statement& st) { FileStatement(in, st.s); }
 void Get(Interpreter& in, const Statement& st) { GetStatement(in, st.u); }
+void Exe(Interpreter& in, const Statement& st) { ExeStatement(in, st.s); }
 void Pretend(Interpreter& in, const Statement& st) { PretendStatement(in, st.s); }
 void Loop(Interpreter& in, const Statement& st) { LoopStatement(in, st.s); }
 void Launch(Interpreter& in, const Statement& st) { LaunchStatement(in, st.u); }
@@ -114,7 +112,7 @@ const Row kDispatchTable[] = {
     {Test::Key, "FIL", File},
     {Test::Key, "END", End},
     {Test::Key, "GET", Get},
-    {Test::Key, "EXE", NotYet},
+    {Test::Key, "EXE", Exe},
     {Test::Key, "SUB", Pretend},
     {Test::Key, "LOP", Loop},
     {Test::Key, "PAL", Nothing},

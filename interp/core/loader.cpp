@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/cp437.h"
+#include "interp/asm/assembler.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/preprocess.h"
 #include "interp/diag/end_of_run.h"
@@ -76,9 +77,29 @@ void ReadPass(Interpreter& in, std::string_view bytes) {
 
 // A limit of the program's tables: one line naming it, and the load ends.
 [[noreturn]] void TableFull(Interpreter& in, const std::string& what, int line) {
-  if (CursorColumn(in) > 1) SayText(in, "", 1);
-  SayText(in, "QMARK: " + what + " (line " + std::to_string(line) + "). Aborting.", 1);
-  EndInterpreter(in, platform::kExitError);
+  LoadRefusal(in, "QMARK: " + what + " (line " + std::to_string(line) + "). Aborting.");
+}
+
+bool IsBlockStart(std::string_view entry) { return common::EqualsUpper(entry, "ASM {"); }
+
+// ASM { ... }: the bytes of the block's lines, between PUSHA and POPA and a far
+// return, become the EXE line on the "ASM {" entry; the lines and the "}" are
+// emptied. A block without "}" runs to the last line. Returns the "}" entry.
+int CollectMachineCode(Interpreter& in, int start) {
+  constexpr char kPushAll = char(0x60), kPopAll = char(0x61), kFarReturn = char(0xCB);
+  LineStore& store = in.lines;
+  std::string code(1, kPushAll);
+  int saved_line = in.current_line;
+  int i = start + 1;
+  for (; i <= store.line_count && store.At(i) != "}"; ++i) {
+    in.current_line = i;  // a fault of the assembler names the line
+    code += AssembleLine(in, store.At(i));
+    store.Slot(i).clear();
+  }
+  in.current_line = saved_line;
+  store.Slot(i).clear();
+  store.Slot(start) = "EXE " + code + kPopAll + kFarReturn;
+  return i;
 }
 
 void MoveSubprogram(Interpreter& in, int i, int last) {
@@ -101,8 +122,11 @@ void MoveSubprogram(Interpreter& in, int i, int last) {
     if (k > HowToTable::kBodyRows) {
       TableFull(in, "A HOW TO body longer than " + std::to_string(HowToTable::kBodyRows) + " lines", i);
     }
+    // A block in the body is assembled here, where the main pass will not see it.
+    bool block = IsBlockStart(store.At(j));
+    if (block) CollectMachineCode(in, j);
     std::string line = store.At(j);
-    PreprocessLine(in, line, j);
+    if (!block) PreprocessLine(in, line, j);
     store.Slot(j) = line;
     sub.rows[std::size_t(k)] = line;
     if (common::EqualsUpper(line, "LEARN")) break;
@@ -132,6 +156,11 @@ void CheckBrackets(Interpreter& in, int i) {
 
 void ProcessPass(Interpreter& in, int last) {
   for (int i = 1; i <= last; ++i) {
+    // The "}" entry left is empty: nothing of the rest of the pass changes it.
+    if (IsBlockStart(in.lines.At(i))) {
+      i = CollectMachineCode(in, i);
+      continue;
+    }
     if (common::StartsWithUpper(in.lines.At(i), "HOW TO")) MoveSubprogram(in, i, last);
     std::string line = in.lines.At(i);
     PreprocessLine(in, line, i);

@@ -19,5 +19,6 @@ void GetStatement(Interpreter& in, std::string_view u);
 void HotSpotStatement(Interpreter& in, std::string_view s);
 void LaunchStatement(Interpreter& in, std::string_view u);
 void SayToDosStatement(Interpreter& in, std::string_view s);
+void ExeStatement(Interpreter& in, std::string_view s);
 
 }  // namespace interp

@@ -163,4 +163,10 @@ void FileFault(Interpreter& in, std::string_view what) {
   EndInterpreter(in, platform::kExitError);
 }
 
+void LoadRefusal(Interpreter& in, std::string_view message) {
+  StartOwnLine(in);
+  SayText(in, message, 1);
+  EndInterpreter(in, platform::kExitError);
+}
+
 }  // namespace interp

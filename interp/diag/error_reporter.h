@@ -27,4 +27,8 @@ void ReportError(Interpreter& in, int number, int line);
 [[noreturn]] void IllegalFunctionCall(Interpreter& in, std::string_view what);
 [[noreturn]] void FileFault(Interpreter& in, std::string_view what);
 
+// A program the loader refuses: `message` on a line of its own, and the run ends
+// (status 1) before the program runs.
+[[noreturn]] void LoadRefusal(Interpreter& in, std::string_view message);
+
 }  // namespace interp

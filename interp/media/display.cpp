@@ -59,6 +59,10 @@ void SayText(Interpreter& in, std::string_view text, float new_line) {
   ShowPart(in, text, 1);
 }
 
+void StartOwnLine(Interpreter& in) {
+  if (CursorColumn(in) > 1) SayText(in, "", 1);
+}
+
 void ShowOnScreen(Interpreter& in, std::string_view text) {
   if (in.display.vga_mode) {
     DrawAtTextCursor(in, text);

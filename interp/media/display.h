@@ -38,6 +38,9 @@ void ClearTextScreen(Interpreter& in);
 void ReturnToTextMode(Interpreter& in);
 void EnterGraphicsMode(Interpreter& in);
 
+// Ends a line that holds text, so that what is shown next has a line of its own.
+void StartOwnLine(Interpreter& in);
+
 // Text on the screen at the cursor only, not in the plain stream (the line editor's
 // field, its echo and its erasing).
 void ShowOnScreen(Interpreter& in, std::string_view text);

@@ -34,6 +34,21 @@ TEST(Keyboard, TheRingWrapsAround) {
   EXPECT_LT(tail, 0x3E);
 }
 
+TEST(Keyboard, PeekKeyLeavesTheKeyToBeTaken) {
+  TestMachine t;
+  t.Script("a");
+  EXPECT_EQ(keyboard::PeekKey(t.machine), 0x1E61);  // from the script, into the buffer
+  EXPECT_EQ(keyboard::PeekKey(t.machine), 0x1E61);
+  EXPECT_EQ(keyboard::TakeKey(t.machine), 0x1E61);
+  EXPECT_FALSE(keyboard::PeekKey(t.machine));
+  // A function key with a text shows the text's first character.
+  keyboard::SetFunctionKeyText(t.machine, 2, "go");
+  keyboard::PushKey(t.machine, 0x3C00);
+  EXPECT_EQ(keyboard::PeekKey(t.machine), 0x2267);
+  EXPECT_EQ(keyboard::TakeKey(t.machine), 0x2267);
+  EXPECT_EQ(keyboard::PeekKey(t.machine), 0x186F);
+}
+
 TEST(Keyboard, PortSixtyShowsTheMakeCodeThenTheBreakCode) {
   TestMachine t;
   keyboard::PushKey(t.machine, 0x1E61);

@@ -1,0 +1,233 @@
+// One emulator per machine, made at the first call and kept: a call costs a register
+// reset, not a new address space. Every page of the emulator is a page of the
+// machine's memory, so what code writes to B800h or A000h is on the screen.
+// Exceptions of the services (the run ending inside a key wait) never cross the
+// emulator's C frames: they are held, the emulator is stopped, and they go on after.
+#include "platform/cpu/processor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "platform/cpu/services.h"
+#include "platform/machine.h"
+
+// clang-format off
+#include <x86emu.h>  // last: it defines short macros (u8, R_AX ...)
+// clang-format on
+
+namespace platform::cpu {
+namespace {
+
+constexpr uint64_t kSlice = 50'000;  // instructions between two pumps of the host
+constexpr uint8_t kHlt = 0xF4;
+constexpr uint16_t kStackTop = 0xFFFC;  // below the return address
+constexpr uint32_t kInterruptFlag = 0x0200;
+constexpr uint32_t kAlwaysOneFlag = 0x0002;
+
+// The BIOS ROM, with the end of its 8 x 8 font past 1 MiB: read and run, not written.
+bool IsRom(uint32_t page) {
+  return page >= 0xF0000 && page < 0x101000;
+}
+
+// Calls `each` with every register a service sees and its place in the emulator.
+template <typename Each>
+void ForEachRegister(x86emu_regs_t& x, Registers& r, Each each) {
+  each(r.ax, x.R_AX);
+  each(r.bx, x.R_BX);
+  each(r.cx, x.R_CX);
+  each(r.dx, x.R_DX);
+  each(r.si, x.R_SI);
+  each(r.di, x.R_DI);
+  each(r.bp, x.R_BP);
+}
+
+Registers ReadRegisters(x86emu_t& e) {
+  Registers r;
+  ForEachRegister(e.x86, r, [](uint16_t& ours, const uint16_t& theirs) { ours = theirs; });
+  r.ds = e.x86.R_DS;
+  r.es = e.x86.R_ES;
+  r.flags = uint16_t(e.x86.R_FLG);
+  return r;
+}
+
+// Segment registers are set through the library, which keeps their bases.
+void WriteRegisters(x86emu_t& e, Registers r) {
+  x86emu_regs_t& x = e.x86;
+  ForEachRegister(x, r, [](const uint16_t& ours, uint16_t& theirs) { theirs = ours; });
+  x.R_FLG = (x.R_FLG & 0xFFFF0000u) | r.flags;
+  if (x.R_DS != r.ds) x86emu_set_seg_register(&e, x.R_DS_SEL, r.ds);
+  if (x.R_ES != r.es) x86emu_set_seg_register(&e, x.R_ES_SEL, r.es);
+}
+
+}  // namespace
+
+class Emulator {
+ public:
+  explicit Emulator(Machine& m);
+  ~Emulator() { x86emu_done(emu_); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  CallEnd Call(std::string_view code, uint16_t data_segment);
+
+ private:
+  static Emulator& Of(x86emu_t* emu) { return *static_cast<Emulator*>(emu->_private); }
+  static int OnInterrupt(x86emu_t* emu, u8 number, unsigned type);
+  static unsigned OnAccess(x86emu_t* emu, u32 address, u32* value, unsigned type);
+
+  void Stop(CallEnd end) {
+    stop_ = end;
+    x86emu_stop(emu_);
+  }
+  void Hold(std::exception_ptr thrown) {
+    thrown_ = std::move(thrown);
+    x86emu_stop(emu_);
+  }
+  void Prepare(uint16_t data_segment);
+  CallEnd Run();
+  CallEnd HaltEnd() const;
+  void Serve(uint8_t number);
+  void AccessPorts(uint32_t port, uint32_t* value, unsigned bytes, bool in);
+
+  Machine& m_;
+  x86emu_t* emu_;
+  x86emu_memio_handler_t memory_ = nullptr;  // the library's own memory access
+  std::optional<CallEnd> stop_;
+  std::exception_ptr thrown_;
+  bool running_ = false;
+};
+
+Emulator::Emulator(Machine& m) : m_(m), emu_(x86emu_new(0, 0)) {
+  emu_->_private = this;
+  // The permissions go first: the library does not apply them to a page already mapped.
+  const auto size = uint32_t(m.memory.bytes.size());
+  for (uint32_t page = 0; page < size; page += X86EMU_PAGE_SIZE) {
+    x86emu_set_perm(emu_, page, page + X86EMU_PAGE_SIZE - 1,
+                    IsRom(page) ? X86EMU_PERM_RX : X86EMU_PERM_RWX);
+  }
+  for (uint32_t page = 0; page < size; page += X86EMU_PAGE_SIZE) {
+    x86emu_set_page(emu_, page, m.memory.At(page));
+  }
+  x86emu_set_intr_handler(emu_, OnInterrupt);
+  memory_ = x86emu_set_memio_handler(emu_, OnAccess);
+}
+
+// A far call: the return address on the stack points at the HLT of the return point.
+void Emulator::Prepare(uint16_t data_segment) {
+  x86emu_reset(emu_);
+  x86emu_regs_t& x = emu_->x86;
+  x.R_EAX = x.R_EBX = x.R_ECX = x.R_EDX = 0;
+  x.R_ESI = x.R_EDI = x.R_EBP = 0;
+  x86emu_set_seg_register(emu_, x.R_CS_SEL, kCodeSeg);
+  x86emu_set_seg_register(emu_, x.R_DS_SEL, data_segment);
+  x86emu_set_seg_register(emu_, x.R_ES_SEL, data_segment);
+  x86emu_set_seg_register(emu_, x.R_SS_SEL, kCodeStackSeg);
+  x.R_EIP = 0;
+  x.R_ESP = kStackTop;
+  x.R_EFLG = kAlwaysOneFlag | kInterruptFlag;
+  x.mode = 0;
+  m_.memory.Write16(Linear(kCodeStackSeg, kStackTop), kReturnOffset);
+  m_.memory.Write16(Linear(kCodeStackSeg, kStackTop + 2), kReturnSeg);
+  m_.memory.Write8(Linear(kReturnSeg, kReturnOffset), kHlt);
+}
+
+CallEnd Emulator::HaltEnd() const {
+  const x86emu_regs_t& x = emu_->x86;
+  bool returned = x.R_CS == kReturnSeg && x.R_IP == uint16_t(kReturnOffset + 1);
+  return returned ? CallEnd::Returned : CallEnd::Fault;
+}
+
+// The emulator counts instructions from its reset and stops at max_instr of them.
+CallEnd Emulator::Run() {
+  while (emu_->x86.R_TSC < kInstructionBudget) {
+    emu_->max_instr = std::min(emu_->x86.R_TSC + kSlice, kInstructionBudget);
+    unsigned why = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
+    m_.video.dirty = true;  // the code may have written to the screen directly
+    if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
+    if (stop_) return *stop_;
+    if (emu_->x86.mode & _MODE_HALTED) return HaltEnd();
+    if (!(why & X86EMU_RUN_MAX_INSTR)) return CallEnd::Fault;
+    clock::SlowPoll(m_);
+  }
+  return CallEnd::NeverReturned;
+}
+
+CallEnd Emulator::Call(std::string_view code, uint16_t data_segment) {
+  // A service that waits may end the run but never calls code again.
+  if (running_ || code.size() >= kCodeBufferBytes) return CallEnd::Fault;
+  std::memcpy(m_.memory.At(kCodeBuffer), code.data(), code.size());
+  m_.memory.Write8(kCodeBuffer + uint32_t(code.size()), kHlt);  // code that runs off its end
+  Prepare(data_segment);
+  stop_.reset();
+  running_ = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{running_};
+  return Run();
+}
+
+void Emulator::Serve(uint8_t number) {
+  Registers r = ReadRegisters(*emu_);
+  StatementTick(m_);  // time moves as it does for a statement, and the host is heard
+  ServiceResult result = cpu::Serve(m_, number, r);
+  WriteRegisters(*emu_, r);
+  if (result == ServiceResult::EndOfProgram) Stop(CallEnd::ProgramEnded);
+}
+
+// INT n arrives as a soft interrupt; processor exceptions (invalid opcode, division
+// by zero, an address outside the machine) as faults or restarts, which end the call.
+int Emulator::OnInterrupt(x86emu_t* emu, u8 number, unsigned type) {
+  Emulator& self = Of(emu);
+  if ((type & 0xFF) != INTR_TYPE_SOFT || (type & INTR_MODE_RESTART)) {
+    self.Stop(CallEnd::Fault);
+    return 1;
+  }
+  try {
+    self.Serve(number);
+  } catch (...) {
+    self.Hold(std::current_exception());
+  }
+  return 1;
+}
+
+// A word or double word port access is one byte access per port, low byte first.
+void Emulator::AccessPorts(uint32_t port, uint32_t* value, unsigned bytes, bool in) {
+  if (in) *value = 0;
+  for (unsigned i = 0; i < bytes; ++i) {
+    auto at = uint16_t(port + i);
+    if (in) {
+      *value |= uint32_t(ReadPort(m_, at)) << (8 * i);
+    } else {
+      WritePort(m_, at, uint8_t(*value >> (8 * i)));
+    }
+  }
+}
+
+unsigned Emulator::OnAccess(x86emu_t* emu, u32 address, u32* value, unsigned type) {
+  Emulator& self = Of(emu);
+  unsigned kind = type & ~0xFFu;
+  if (kind != X86EMU_MEMIO_I && kind != X86EMU_MEMIO_O)
+    return self.memory_(emu, address, value, type);
+  try {
+    self.AccessPorts(address, value, 1u << (type & 0x03), kind == X86EMU_MEMIO_I);
+  } catch (...) {
+    self.Hold(std::current_exception());
+  }
+  return 0;
+}
+
+void EmulatorDeleter::operator()(Emulator* e) const {
+  delete e;
+}
+
+CallEnd CallFar(Machine& m, std::string_view code, uint16_t data_segment) {
+  ProcessorState& p = m.processor;
+  if (!p.emulator) p.emulator.reset(new Emulator(m));
+  return p.emulator->Call(code, data_segment);
+}
+
+}  // namespace platform::cpu
