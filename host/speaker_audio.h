@@ -9,6 +9,8 @@
 
 namespace host {
 
+class SpeakerDevice;
+
 class SpeakerAudio {
  public:
   SpeakerAudio();
@@ -21,8 +23,7 @@ class SpeakerAudio {
   void PlayWav(std::string_view wav);
 
  private:
-  struct Device;
-  std::unique_ptr<Device> device_;
+  std::unique_ptr<SpeakerDevice> device_;
   bool tried_ = false;
 
   bool Open();

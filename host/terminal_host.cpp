@@ -20,7 +20,7 @@
 #include <cstring>
 #include <deque>
 
-#include "host/speaker_audio.h"
+#include "host/live_host.h"
 #include "host/terminal_parts.h"
 
 namespace host {
@@ -61,7 +61,7 @@ InputEvent ButtonEvent(int button, bool down) {
 
 enum class Shown : uint8_t { Nothing, Text, Picture, TooSmall };
 
-class TerminalHost final : public Host {
+class TerminalHost final : public LiveHost {
  public:
   TerminalHost(SCREEN* screen, Scaling scaling, const termios& shell_mode);
   ~TerminalHost() override { Shutdown(); }
@@ -70,12 +70,7 @@ class TerminalHost final : public Host {
   std::optional<InputEvent> NextInput(Clock::time_point deadline) override;
   bool InputEnded() const override { return shut_down_ || hung_up_; }
   void WriteStream(std::string_view utf8) override;
-  void StartTone(int frequency_hz) override { speaker_.Start(frequency_hz); }
-  void StopTone() override { speaker_.Stop(); }
-  void PlayWav(std::string_view wav) override { speaker_.PlayWav(wav); }
-  bool BreakWaiting() const override { return std::any_of(queue_.begin(), queue_.end(), IsBreak); }
   void Pump() override;
-  bool HasMouse() const override { return true; }
   bool RepeatsHeldKeys() const override { return true; }
   void ShowLastScreen(const ScreenView& view) override;
   void HandOver() override;
@@ -99,13 +94,11 @@ class TerminalHost final : public Host {
   void TakeKeyCode(int code);
   void TakeMouse();
   void Button(int button, bool pressed, bool released);
-  void Queue(const InputEvent& event);
   void WaitForInput(Clock::time_point deadline);
 
   SCREEN* screen_;
   WINDOW* input_ = nullptr;
   Scaling scaling_;
-  SpeakerAudio speaker_;
   Colours picture_colours_ = Colours::Eight;
   terminal::TextColours text_colours_;
   bool motion_ = false;  // the xterm any-motion mode is on while the screen is ours
@@ -119,7 +112,6 @@ class TerminalHost final : public Host {
   int cursor_ = -1;
   terminal::PictureCells picture_;
 
-  std::deque<InputEvent> queue_;
   Clock::time_point next_input_{};
   terminal::DriverPoint mouse_{-1, -1};
   bool button_down_[2] = {false, false};
@@ -323,16 +315,6 @@ void TerminalHost::DrawTooSmall(int columns, int rows) {
 
 // ---- Input
 
-void TerminalHost::Queue(const InputEvent& event) {
-  // Moves that the program has not read yet are only its latest position.
-  if (event.kind == InputEvent::Kind::MouseMove && !queue_.empty() &&
-      queue_.back().kind == InputEvent::Kind::MouseMove) {
-    queue_.back() = event;
-    return;
-  }
-  queue_.push_back(event);
-}
-
 void TerminalHost::TakeInput() {
   if (!in_curses_) return;
   for (;;) {
@@ -371,11 +353,7 @@ void TerminalHost::TakeMouse() {
   terminal::DriverPoint at = terminal::DriverPointOf(event.x, event.y, graphics, picture);
   if (at.x != mouse_.x || at.y != mouse_.y) {
     mouse_ = at;
-    InputEvent move;
-    move.kind = InputEvent::Kind::MouseMove;
-    move.x = at.x;
-    move.y = at.y;
-    Queue(move);
+    QueueMove(at.x, at.y);
   }
   mmask_t state = event.bstate;
   mmask_t clicks1 = BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED;

@@ -1,4 +1,4 @@
-#include "host/window_surface.h"
+#include "host/sdl/window_surface.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // sleeps in SDL_WaitEventTimeout, so a program waiting for a key costs nothing.
 // Keys become Scan events for the PC's keyboard port and flags, then the character
 // or named key the press types.
-#include "host/window_host.h"
+#include "host/sdl/sdl_parts.h"
 
 #include <SDL.h>
 
@@ -16,12 +16,12 @@
 #include <deque>
 #include <filesystem>
 
-#include "host/speaker_audio.h"
+#include "host/live_host.h"
 #include "host/utf8.h"
-#include "host/window_keys.h"
+#include "host/sdl/window_keys.h"
 #include "host/window_picture.h"
-#include "host/window_surface.h"
-#include "host/window_wait.h"
+#include "host/sdl/window_surface.h"
+#include "host/sdl/window_wait.h"
 
 namespace host {
 namespace {
@@ -56,7 +56,7 @@ std::string FreeScreenshotName() {
   return "quillmark-999.png";
 }
 
-class WindowHost final : public Host {
+class WindowHost final : public LiveHost {
  public:
   WindowHost(SDL_Window* window, Scaling scaling, window::Surface surface);
   ~WindowHost() override { Shutdown(); }
@@ -64,12 +64,7 @@ class WindowHost final : public Host {
   void Present(const ScreenView& view) override;
   std::optional<InputEvent> NextInput(Clock::time_point deadline) override;
   bool InputEnded() const override { return quit_; }
-  void StartTone(int frequency_hz) override { speaker_.Start(frequency_hz); }
-  void StopTone() override { speaker_.Stop(); }
-  void PlayWav(std::string_view wav) override { speaker_.PlayWav(wav); }
-  bool BreakWaiting() const override { return std::any_of(queue_.begin(), queue_.end(), IsBreak); }
   void Pump() override;
-  bool HasMouse() const override { return true; }
   bool ReportsKeyReleases() const override { return true; }
   bool QuitRequested() const override { return quit_; }
   void ShowLastScreen(const ScreenView& view) override;
@@ -92,7 +87,6 @@ class WindowHost final : public Host {
   void HandleText(const char* utf8);
   void HandleMouse(int x, int y);
   void HandleButton(const SDL_MouseButtonEvent& button);
-  void Queue(const InputEvent& event);
 
   bool HostKey(const SDL_KeyboardEvent& key);
   void ToggleFullScreen();
@@ -103,7 +97,6 @@ class WindowHost final : public Host {
   int x11_connection_;  // -1 on other window systems
   Scaling scaling_;
   window::Surface surface_;
-  SpeakerAudio speaker_;
 
   std::optional<ScreenView> view_;
   std::vector<uint8_t> base_;  // the picture without the cursor
@@ -120,7 +113,6 @@ class WindowHost final : public Host {
   Clock::time_point title_reset_at_ = kNever;
   bool pointer_shown_ = false;
 
-  std::deque<InputEvent> queue_;
   uint16_t press_mod_ = 0;  // the modifiers of the last press, for the text it types
   std::bitset<SDL_NUM_SCANCODES> swallowed_;  // host keys whose release is not passed on
   Utf8Decoder decoder_;
@@ -373,16 +365,6 @@ void WindowHost::HandleWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-void WindowHost::Queue(const InputEvent& event) {
-  // Moves that the program has not read yet are only its latest position.
-  if (event.kind == InputEvent::Kind::MouseMove && !queue_.empty() &&
-      queue_.back().kind == InputEvent::Kind::MouseMove) {
-    queue_.back() = event;
-    return;
-  }
-  queue_.push_back(event);
-}
-
 void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   press_mod_ = key.keysym.mod;
   if (HostKey(key)) return;
@@ -418,11 +400,7 @@ void WindowHost::HandleMouse(int x, int y) {
   auto at = window::DriverPointOf(window::PictureArea(width, height, scaling_), x, y);
   if (at.x == mouse_.x && at.y == mouse_.y) return;
   mouse_ = at;
-  InputEvent move;
-  move.kind = InputEvent::Kind::MouseMove;
-  move.x = at.x;
-  move.y = at.y;
-  Queue(move);
+  QueueMove(at.x, at.y);
 }
 
 void WindowHost::HandleButton(const SDL_MouseButtonEvent& button) {
@@ -480,7 +458,7 @@ void WindowHost::SaveScreenshot(Clock::time_point now) {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(const HostSettings& settings, std::string& error) {
+std::unique_ptr<Host> MakeSdlWindowHost(const HostSettings& settings, std::string& error) {
   // Ctrl+C in the terminal stays the platform's (SDL would make it a quit event), and a
   // window should not switch off the desktop's compositor.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

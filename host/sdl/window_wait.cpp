@@ -1,6 +1,6 @@
 // Kept apart from the rest of the window: the X headers that SDL_syswm.h brings in
 // define None, Bool and the like as macros.
-#include "host/window_wait.h"
+#include "host/sdl/window_wait.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>

@@ -1,6 +1,6 @@
 // SDL scancodes name key positions (USB usages), as set-1 make codes do, so the
 // table is the same whatever the keyboard layout: the key right of Tab is 10h.
-#include "host/window_keys.h"
+#include "host/sdl/window_keys.h"
 
 #include <array>
 
