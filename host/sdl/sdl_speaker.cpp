@@ -92,13 +92,13 @@ class QuietStandardError {
 std::vector<int16_t> ConvertWav(std::string_view wav, int rate) {
   SDL_RWops* source = SDL_RWFromConstMem(wav.data(), int(wav.size()));
   if (!source) return {};
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav_format{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(source, 1, &spec, &data, &length)) return {};
+  if (!SDL_LoadWAV_RW(source, 1, &wav_format, &data, &length)) return {};
   SDL_AudioCVT cvt;
   std::vector<int16_t> out;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, rate) >= 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16SYS, 1, rate) >= 0) {
     std::vector<Uint8> buffer(std::size_t(length) * std::max(1, cvt.len_mult));
     std::copy(data, data + length, buffer.begin());
     cvt.buf = buffer.data();
