@@ -4,6 +4,7 @@
 // events. The platform turns those into BIOS keys and driver coordinates.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,8 @@ struct ScreenView {
 // each pixel doubled both ways), as RGB bytes. `blink_on` is the phase of blinking
 // characters and the cursor.
 void RenderScreen(const ScreenView& view, bool blink_on, std::vector<uint8_t>& rgb);
+// The 256 colour registers (6-bit values) as 8-bit RGB.
+std::array<Rgb, 256> PaletteOf(const ScreenView& view);
 constexpr int kRenderWidth = 640;
 constexpr int kRenderHeight = 400;
 

@@ -48,10 +48,10 @@ void RenderText(const ScreenView& view, bool blink_on, std::vector<uint8_t>& rgb
 }
 
 void RenderGraphics(const ScreenView& view, std::vector<uint8_t>& rgb) {
+  std::array<Rgb, 256> palette = PaletteOf(view);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      const uint8_t* reg = view.palette + view.vga[y * 320 + x] * 3;
-      Rgb c{Expand6(reg[0]), Expand6(reg[1]), Expand6(reg[2])};
+      Rgb c = palette[view.vga[y * 320 + x]];
       Put(rgb, 2 * x, 2 * y, c);
       Put(rgb, 2 * x + 1, 2 * y, c);
       Put(rgb, 2 * x, 2 * y + 1, c);
@@ -61,6 +61,15 @@ void RenderGraphics(const ScreenView& view, std::vector<uint8_t>& rgb) {
 }
 
 }  // namespace
+
+std::array<Rgb, 256> PaletteOf(const ScreenView& view) {
+  std::array<Rgb, 256> rgb{};
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* p = view.palette + 3 * i;
+    rgb[std::size_t(i)] = {Expand6(p[0]), Expand6(p[1]), Expand6(p[2])};
+  }
+  return rgb;
+}
 
 void RenderScreen(const ScreenView& view, bool blink_on, std::vector<uint8_t>& rgb) {
   rgb.assign(std::size_t(kRenderWidth) * kRenderHeight * 3, 0);

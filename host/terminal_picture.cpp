@@ -77,17 +77,6 @@ void AppendColour(std::string& out, bool foreground, uint32_t colour, Colours co
   out += text;
 }
 
-// The 6-bit colour registers as 8-bit RGB.
-std::array<Rgb, 256> PaletteOf(const ScreenView& view) {
-  std::array<Rgb, 256> rgb{};
-  auto expand = [](uint8_t v) { return uint8_t((v & 0x3F) << 2 | (v & 0x3F) >> 4); };
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t* p = view.palette + 3 * i;
-    rgb[std::size_t(i)] = {expand(p[0]), expand(p[1]), expand(p[2])};
-  }
-  return rgb;
-}
-
 // The average colour of the picture's pixels [x0, x1) x [y0, y1).
 Rgb BlockColour(const ScreenView& view, const std::array<Rgb, 256>& palette, int x0, int x1, int y0,
                 int y1) {

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "host/terminal_parts.h"
+#include "host/utf8.h"
 
 namespace host::terminal {
 namespace {
@@ -98,24 +99,6 @@ void OnFatalSignal(int signal_number) {
 void AtExit() {
   RestoreNow();
   ReleaseHeld();
-}
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += char(ch);
-  } else if (ch < 0x800) {
-    out += char(0xC0 | (ch >> 6));
-    out += char(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += char(0xE0 | (ch >> 12));
-    out += char(0x80 | ((ch >> 6) & 0x3F));
-    out += char(0x80 | (ch & 0x3F));
-  } else {
-    out += char(0xF0 | (ch >> 18));
-    out += char(0x80 | ((ch >> 12) & 0x3F));
-    out += char(0x80 | ((ch >> 6) & 0x3F));
-    out += char(0x80 | (ch & 0x3F));
-  }
 }
 
 bool SameTerminal(int a, int b) {

@@ -1,9 +1,29 @@
-// Decoding UTF-8 one byte at a time, for input that arrives in pieces.
+// UTF-8: writing characters, and decoding one byte at a time for input that arrives
+// in pieces.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace host {
+
+inline void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += char(ch);
+  } else if (ch < 0x800) {
+    out += char(0xC0 | (ch >> 6));
+    out += char(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += char(0xE0 | (ch >> 12));
+    out += char(0x80 | ((ch >> 6) & 0x3F));
+    out += char(0x80 | (ch & 0x3F));
+  } else {
+    out += char(0xF0 | (ch >> 18));
+    out += char(0x80 | ((ch >> 12) & 0x3F));
+    out += char(0x80 | ((ch >> 6) & 0x3F));
+    out += char(0x80 | (ch & 0x3F));
+  }
+}
 
 // Feeds bytes and yields characters. A byte that cannot be part of a well-formed
 // sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF) is dropped;

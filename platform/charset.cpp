@@ -91,31 +91,13 @@ std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& pos) {
   return std::nullopt;
 }
 
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += char(ch);
-  } else if (ch < 0x800) {
-    out += char(0xC0 | (ch >> 6));
-    out += char(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += char(0xE0 | (ch >> 12));
-    out += char(0x80 | ((ch >> 6) & 0x3F));
-    out += char(0x80 | (ch & 0x3F));
-  } else {
-    out += char(0xF0 | (ch >> 18));
-    out += char(0x80 | ((ch >> 12) & 0x3F));
-    out += char(0x80 | ((ch >> 6) & 0x3F));
-    out += char(0x80 | (ch & 0x3F));
-  }
-}
-
 void AppendUtf8FromCp437(std::string& out, std::string_view cp437) {
   for (char c : cp437) {
     auto code = uint8_t(c);
     if (code >= 0x20 && code < 0x7F) {
       out += c;
     } else {
-      AppendUtf8(out, kGlyphs[code]);
+      host::AppendUtf8(out, kGlyphs[code]);
     }
   }
 }

@@ -21,7 +21,6 @@ int Cp437Of(char32_t ch);
 // skipped. Nothing at the end of the text.
 std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& pos);
 
-void AppendUtf8(std::string& out, char32_t ch);
 void AppendUtf8FromCp437(std::string& out, std::string_view cp437);
 std::string Utf8FromCp437(std::string_view cp437);
 

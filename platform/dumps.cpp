@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "host/utf8.h"
 #include "platform/charset.h"
 #include "platform/machine.h"
 
@@ -27,7 +28,7 @@ std::string ScreenText(const Machine& m) {
   for (int row = 0; row < kTextRows; ++row) {
     std::size_t line_start = text.size();
     for (int column = 0; column < kTextColumns; ++column) {
-      charset::AppendUtf8(text, charset::UnicodeOf(video::CellChar(m, row, column)));
+      host::AppendUtf8(text, charset::UnicodeOf(video::CellChar(m, row, column)));
     }
     std::size_t last = text.find_last_not_of(' ');
     text.resize(last == std::string::npos || last < line_start ? line_start : last + 1);

@@ -96,7 +96,8 @@ std::optional<uint16_t> NextKey(const Machine& m) {
 
 // A keyboard read shows the release of the key whose press the last read showed.
 void ShowPendingRelease(Machine& m) {
-  if (!m.keyboard.release_pending || clock::RunSeconds(m) < m.keyboard.release_at) return;
+  const KeyboardState& k = m.keyboard;
+  if (!k.release_pending || (k.release_at > 0 && clock::RunSeconds(m) < k.release_at)) return;
   m.keyboard.port60 |= 0x80;
   m.keyboard.release_pending = false;
 }

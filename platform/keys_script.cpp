@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/utf8.h"
 #include "platform/charset.h"
 
 namespace platform {
@@ -212,7 +213,7 @@ std::string ScriptTextOf(const InputEvent& event) {
       if (event.ch == '{') return "{{}";
       if (event.ch == '\r') return "\n";
       if (event.ch == 3) return "{CTRL+C}";
-      charset::AppendUtf8(text, event.ch);
+      host::AppendUtf8(text, event.ch);
       return text;
     case InputEvent::Kind::Key:
       if (event.key == KeyName::Enter) return "\n";

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/core/statements.h"
 #include "interp/diag/end_of_run.h"
 #include "platform/cpu/processor.h"
@@ -11,8 +12,6 @@
 
 namespace interp {
 namespace {
-
-constexpr int kErrorIllegalFunctionCall = 9;
 
 // Variable i's 4-byte value at offset 4 x i of the variable segment, where the code
 // of MOV DX,name reads it.

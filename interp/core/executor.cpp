@@ -2,6 +2,7 @@
 // characters, in one fixed order: the first row of the dispatch table that
 // matches runs. Statements run recursively (blocks, calls, WHEN actions).
 #include "interp/core/executor.h"
+#include "interp/diag/error_numbers.h"
 
 #include <array>
 #include <string>
@@ -24,8 +25,6 @@
 namespace interp {
 namespace {
 
-constexpr int kErrorUnknownStatement = 1;
-constexpr int kErrorOtherwiseWithoutIf = 73;
 constexpr char kCycleMarker = char(254);
 
 struct Statement {

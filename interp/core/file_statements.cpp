@@ -1,6 +1,7 @@
 // The program's one data file: FILE TO / FROM / CLOSE, SAY ... TO FILE, and the
 // lines GET ... FROM FILE reads.
 #include "interp/core/file_statements.h"
+#include "interp/diag/error_numbers.h"
 
 #include "common/cp437.h"
 #include "common/number_text.h"
@@ -11,8 +12,6 @@
 namespace interp {
 namespace {
 
-constexpr int kErrorMissingParameters = 6;
-constexpr int kErrorFileError = 75;
 constexpr int kClosed = 0, kWriting = 1, kReading = 2;
 
 void CloseDataFile(Interpreter& in) {

@@ -4,6 +4,7 @@
 // when the called one ends.
 #include "common/cp437.h"
 #include "interp/core/control_flow.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/core/executor.h"
 #include "interp/core/walk.h"
 #include "interp/expr/numeric_expression.h"
@@ -11,8 +12,6 @@
 
 namespace interp {
 namespace {
-
-constexpr int kErrorHowToNotFound = 25;
 
 // The first argument of `args` ends at its first comma outside quotation marks.
 std::string_view RestAfterArgument(std::string_view args) {

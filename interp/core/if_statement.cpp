@@ -2,6 +2,7 @@
 // running them when the condition holds and skipping them when it does not.
 #include "common/cp437.h"
 #include "interp/core/control_flow.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/core/executor.h"
 #include "interp/core/statements.h"
 #include "interp/core/walk.h"
@@ -10,8 +11,6 @@
 
 namespace interp {
 namespace {
-
-constexpr int kErrorIfWithoutDone = 71;
 
 using common::StartsWithUpper;
 

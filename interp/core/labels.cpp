@@ -2,13 +2,13 @@
 
 #include "common/cp437.h"
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/core/statements.h"
 
 namespace interp {
 
 // SKIP TO label: the run goes on after the label's HERE IS line.
 void JumpToLabel(Interpreter& in, std::string_view label) {
-  constexpr int kErrorLabelNotFound = 24;
   if (in.labels.count == 0) {
     ReportError(in, kErrorLabelNotFound, in.current_line);
     return;

@@ -2,6 +2,7 @@
 // trimmed, one-line IFs split, PREPARE of plain variables done); pass 2 moves HOW TO
 // subprograms into their table, rewrites every line and checks its brackets.
 #include "interp/core/loader.h"
+#include "interp/diag/error_numbers.h"
 
 #include <string>
 
@@ -15,8 +16,6 @@
 namespace interp {
 namespace {
 
-constexpr int kErrorIllegalSymbol = 10;
-constexpr int kErrorParenthesisMismatch = 21;
 constexpr char kEndOfFile = 0x1A;
 
 // Lines end at a carriage return (a line feed after it is skipped) or at a line

@@ -5,6 +5,7 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/control_flow.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/core/executor.h"
 #include "interp/core/statements.h"
 #include "interp/core/walk.h"
@@ -14,7 +15,6 @@
 namespace interp {
 namespace {
 
-constexpr int kErrorMissingParameters = 6;
 constexpr char kCycleMarker = char(254);
 
 struct LoopHeader {

@@ -4,6 +4,7 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/core/startup.h"
 #include "interp/core/statements.h"
 #include "interp/expr/numeric_expression.h"
@@ -13,8 +14,6 @@
 
 namespace interp {
 namespace {
-
-constexpr int kErrorMissingParameters = 6;
 
 int16_t Rounded(Interpreter& in, std::string_view text) {
   return common::RoundToInt16(EvaluateNumericExpression(in, text));

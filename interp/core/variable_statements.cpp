@@ -2,6 +2,7 @@
 
 #include "common/cp437.h"
 #include "interp/core/executor.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/preprocess.h"
 #include "interp/core/statement_plan.h"
@@ -12,9 +13,6 @@
 
 namespace interp {
 namespace {
-
-constexpr int kErrorMissingParameters = 6;
-constexpr int kErrorVariableExpected = 8;
 
 }  // namespace
 

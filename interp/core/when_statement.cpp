@@ -2,13 +2,12 @@
 
 #include "common/cp437.h"
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/core/preprocess.h"
 #include "interp/core/statements.h"
 
 namespace interp {
 namespace {
-
-constexpr int kErrorMissingParameters = 6;
 
 std::string FixedField(std::string_view text) {
   std::string field(text.substr(0, WhenTable::kFieldLength));

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "interp/diag/error_numbers.h"
+
 namespace interp {
 
 struct Interpreter;

@@ -3,6 +3,7 @@
 // (7 significant digits). The pass over the text is made once per text into a
 // plan of steps; running the plan does the arithmetic with the values of the moment.
 #include "interp/expr/numeric_expression.h"
+#include "interp/diag/error_numbers.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 namespace interp {
 namespace {
 
-constexpr int kErrorDivideByZero = 19;
 using Code = NumericPlan::Code;
 
 // ---- Reading the text into a plan.

@@ -6,6 +6,7 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
@@ -187,7 +188,6 @@ float ArrayTotal(Interpreter& in, std::string_view name) {
     if (auto element = ReadArrayFloat(in, int64_t(base) + 4 * int64_t(k))) {
       v = *element;
     } else {
-      constexpr int kErrorIllegalFunctionCall = 9;
       ReportError(in, kErrorIllegalFunctionCall, in.current_line);
     }
     sum = common::StoreFloat(double(sum) + v);

@@ -31,8 +31,6 @@ std::string BlankNested(std::string_view text, uint8_t level) {
 
 namespace {
 
-constexpr int kErrorFunctionNotFound = 41;
-
 // The second argument after a separating comma: one blank after the comma is the
 // written form and is skipped; an argument written without it is read in full.
 std::string_view AfterComma(std::string_view args, std::size_t comma) {

@@ -2,6 +2,7 @@
 // created only when no entry matches it, each table holds a name once, and the
 // hash gives exactly what a search of the whole table would.
 #include "interp/expr/variable_store.h"
+#include "interp/diag/error_numbers.h"
 
 #include <cmath>
 
@@ -24,9 +25,6 @@ std::size_t NameIndex::Hash::operator()(std::string_view s) const noexcept {
 }
 
 namespace {
-
-constexpr int kErrorIllegalFunctionCall = 9;
-constexpr int kErrorArrayNotFound = 23;
 
 // Upper-cases a trimmed name into `buffer` (names are short: no allocation).
 std::string_view UpperName(std::string_view name, std::string& buffer) {

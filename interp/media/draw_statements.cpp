@@ -1,5 +1,6 @@
 // The DRAW family: the form is found by fixed tests on the text after DRAW, in order.
 #include "interp/media/draw_statements.h"
+#include "interp/diag/error_numbers.h"
 
 #include <string>
 
@@ -19,10 +20,6 @@
 
 namespace interp {
 namespace {
-
-constexpr int kErrorMissingParameters = 6;
-constexpr int kErrorIllegalFunctionCall = 9;
-constexpr int kErrorFunctionNotFound = 41;
 
 using common::RoundToInt;
 
@@ -155,14 +152,23 @@ void DrawPointForm(Interpreter& in, std::string_view a) {
   common::PutPixel(in.machine, RoundToInt(p.x), RoundToInt(p.y), in.display.foreground_colour);
 }
 
-// DRAW STATIC n (x, y): picture n of the resource file, decoded from the file's bytes.
-void DrawStaticForm(Interpreter& in, std::string_view argument) {
-  constexpr int kErrorBadResourceFile = 200;
-  if (in.resource_file_name.empty()) return ReportError(in, kErrorBadResourceFile, in.current_line);
+struct NumberedPoint {
+  float n;
+  Point at;
+};
+
+// "n (x, y)" of the resource forms: the resource's number and where it goes.
+NumberedPoint NumberAndPoint(Interpreter& in, std::string_view argument, std::string_view name) {
   std::string a = std::string(common::TrimLeft(argument)) + "(";
   std::size_t paren = a.find('(');
   float n = EvaluateNumericExpression(in, std::string_view(a).substr(0, paren));
-  Point at = OptionalPoint(in, std::string_view(a).substr(paren), "DRAW STATIC");
+  return {n, OptionalPoint(in, std::string_view(a).substr(paren), name)};
+}
+
+// DRAW STATIC n (x, y): picture n of the resource file, decoded from the file's bytes.
+void DrawStaticForm(Interpreter& in, std::string_view argument) {
+  if (in.resource_file_name.empty()) return ReportError(in, kErrorBadResourceFile, in.current_line);
+  auto [n, at] = NumberAndPoint(in, argument, "DRAW STATIC");
   auto picture = ReadResource(in, n);
   if (!picture) return;
   NeedGraphics(in);
@@ -185,12 +191,8 @@ void DrawMemSpriteForm(Interpreter& in, std::string_view argument) {
 
 // DRAW SPRITE n (x, y)
 void DrawSpriteForm(Interpreter& in, std::string_view argument) {
-  constexpr int kErrorBadResourceFile = 200;
   if (in.resource_file_name.empty()) return ReportError(in, kErrorBadResourceFile, in.current_line);
-  std::string a = std::string(common::TrimLeft(argument)) + "(";
-  std::size_t paren = a.find('(');
-  float n = EvaluateNumericExpression(in, std::string_view(a).substr(0, paren));
-  Point at = OptionalPoint(in, std::string_view(a).substr(paren), "DRAW SPRITE");
+  auto [n, at] = NumberAndPoint(in, argument, "DRAW SPRITE");
   auto sprite = ReadResource(in, n);
   if (sprite) DrawSprite(in, *sprite, RoundToInt(at.x), RoundToInt(at.y));
 }

@@ -1,4 +1,5 @@
 #include "interp/media/points.h"
+#include "interp/diag/error_numbers.h"
 
 #include "common/cp437.h"
 #include "interp/core/interpreter.h"
@@ -6,8 +7,6 @@
 
 namespace interp {
 namespace {
-
-constexpr int kErrorMissingParameters = 6;
 
 [[noreturn]] void MissingParenthesis(Interpreter& in, std::string_view statement) {
   IllegalFunctionCall(in, std::string(statement) + ": a coordinate pair lacks its \")\"");

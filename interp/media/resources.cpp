@@ -1,4 +1,5 @@
 #include "interp/media/resources.h"
+#include "interp/diag/error_numbers.h"
 
 #include "common/number_text.h"
 #include "common/resource_file.h"
@@ -6,8 +7,6 @@
 
 namespace interp {
 namespace {
-
-constexpr int kErrorBadResourceFile = 200;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "interp/media/screen_statements.h"
+#include "interp/diag/error_numbers.h"
 
 #include <cstring>
 #include <string>
@@ -12,8 +13,6 @@
 
 namespace interp {
 namespace {
-
-constexpr int kErrorFunctionNotFound = 41;
 
 // In text mode the colours are the text attribute, which holds only these.
 void ApplyTextColours(Interpreter& in, std::string_view statement) {

@@ -1,4 +1,5 @@
 #include "interp/media/sound.h"
+#include "interp/diag/error_numbers.h"
 
 #include <cmath>
 
@@ -14,8 +15,6 @@
 
 namespace interp {
 namespace {
-
-constexpr int kErrorFunctionNotFound = 41;
 
 }  // namespace
 

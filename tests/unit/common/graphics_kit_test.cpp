@@ -336,7 +336,7 @@ TEST(LoadGif, RefusesWhatItCannotShow) {
     const char* message;
   };
   const Case cases[] = {
-      {"aspect_ratio.gif", "Bad screen descriptor."},
+      {"bad_screen_descriptor.gif", "Bad screen descriptor."},
       {"unknown_block.gif", "Unknown extension type."},
       {"local_colour_table.gif", "Can't handle local colormaps."},
   };

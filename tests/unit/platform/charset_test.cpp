@@ -1,5 +1,7 @@
 #include "platform/charset.h"
 
+#include "host/utf8.h"
+
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -74,7 +76,7 @@ TEST(Charset, CharactersWithoutACodeAreReported) {
 
 TEST(Charset, AppendUtf8WritesEveryLength) {
   std::string out;
-  for (char32_t ch : {U'\x41', U'\u00E9', U'\u263A', U'\U0001F600'}) charset::AppendUtf8(out, ch);
+  for (char32_t ch : {U'\x41', U'\u00E9', U'\u263A', U'\U0001F600'}) host::AppendUtf8(out, ch);
   EXPECT_EQ(out, "A\xC3\xA9\xE2\x98\xBA\xF0\x9F\x98\x80");
   std::size_t pos = 0;
   std::u32string back;

@@ -1,0 +1,22 @@
+// The numbers of the errors the statements report, as the message table has them.
+#pragma once
+
+namespace interp {
+
+constexpr int kErrorUnknownStatement = 1;
+constexpr int kErrorMissingParameters = 6;
+constexpr int kErrorVariableExpected = 8;
+constexpr int kErrorIllegalFunctionCall = 9;
+constexpr int kErrorIllegalSymbol = 10;
+constexpr int kErrorDivideByZero = 19;
+constexpr int kErrorParenthesisMismatch = 21;
+constexpr int kErrorArrayNotFound = 23;
+constexpr int kErrorLabelNotFound = 24;
+constexpr int kErrorHowToNotFound = 25;
+constexpr int kErrorFunctionNotFound = 41;
+constexpr int kErrorIfWithoutDone = 71;
+constexpr int kErrorOtherwiseWithoutIf = 73;
+constexpr int kErrorFileError = 75;
+constexpr int kErrorBadResourceFile = 200;
+
+}  // namespace interp
