@@ -245,6 +245,18 @@ bool Pump(Machine& m, Want want, std::chrono::steady_clock::time_point deadline)
   return PumpHost(m, want, deadline);
 }
 
+void Await(Machine& m, std::chrono::steady_clock::time_point deadline) {
+  if (m.input.from_script) {
+    if (Held(m)) RestForHold(m, deadline);
+    return;
+  }
+  if (!m.input.pending.empty()) return;
+  if (auto event = m.host->NextInput(deadline)) {
+    Record(m, *event);
+    Apply(m, *event);
+  }
+}
+
 bool Held(const Machine& m, double* release) {
   if (!m.input.from_script || m.input.hold_until <= clock::RunSeconds(m)) return false;
   if (release) *release = m.input.hold_until;

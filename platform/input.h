@@ -37,6 +37,11 @@ enum class Want { Key, Mouse };
 // `deadline` at the latest. Returns true when a key was put into the buffer.
 bool Pump(Machine& m, Want want, std::chrono::steady_clock::time_point deadline);
 
+// Waits until `deadline` at the latest for input to take: one host event is taken and
+// applied (a key goes into the buffer, a mouse event moves the mouse), or a keys
+// script's held items come free. Returns at once when input is ready to be taken.
+void Await(Machine& m, std::chrono::steady_clock::time_point deadline);
+
 // True when no further input can arrive.
 bool Ended(const Machine& m);
 

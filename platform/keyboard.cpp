@@ -170,6 +170,14 @@ uint16_t WaitKeyOrEnd(Machine& m) {
   throw ProcessEnd{kExitInputEnded};
 }
 
+void WaitForInput(Machine& m) {
+  clock::SlowPoll(m);
+  if (NextKey(m) || m.keyboard.break_trap) return;
+  if (input::Ended(m)) throw ProcessEnd{kExitInputEnded};
+  if (JumpToHeldInput(m)) return;
+  input::Await(m, WaitSliceEnd(m));
+}
+
 uint8_t ReadPort60(Machine& m) {
   uint8_t value = m.keyboard.port60;
   ShowPendingRelease(m);

@@ -49,6 +49,11 @@ std::optional<uint16_t> WaitKey(Machine& m);
 // As WaitKey, but input having ended ends the run with exit status 3.
 uint16_t WaitKeyOrEnd(Machine& m);
 
+// For loops that poll the keyboard and the mouse: waits, without using the processor,
+// until new input may be there (a key, a mouse move or button). Ctrl+Break during the
+// wait runs the trap; input having ended ends the run with exit status 3.
+void WaitForInput(Machine& m);
+
 // Reads port 60h (a pending release shows from the read after the make code).
 uint8_t ReadPort60(Machine& m);
 

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Runs the golden program cases through the real qmark in the plain host.
 
-usage: run_programs.py --qmark PATH [--filter TEXT] [--update] [--jobs N] [--keep] DIR
+usage: run_programs.py --qmark PATH [--run PATH] [--display=HOST] [--filter TEXT]
+                       [--update] [--jobs N] [--keep] DIR
+
+--run names the program under test instead of qmark (the editor cases run qmred),
+--display its host (default plain).
 
 A case is DIR/**/NAME.qm with NAME.out (expected standard output) beside it, and
 optionally NAME.in, NAME.keys, NAME.args, NAME.screen, NAME.status, NAME.err,
-NAME.files/, NAME.expect/ and NAME.why (see programs/README.md). Each case runs in
+NAME.files/, NAME.expect/, NAME.why, and NAME.then with NAME.then.out (see
+programs/README.md). Each case runs in
 a fresh temporary directory as
 
     qmark --display=plain --virtual-time [--keys=...] [--screen-dump=...] ARGS
@@ -76,7 +81,10 @@ def find_cases(root):
 
 def read_args(case):
     """The arguments after the fixed ones; $PROG is the program's file name."""
-    path = case.side(".args")
+    return read_words(case.side(".args"), case)
+
+
+def read_words(path, case):
     if not path.exists():
         words = ["$PROG"]
     else:
@@ -125,7 +133,27 @@ def expected_status(case):
     return int(path.read_text().strip())
 
 
-def run_case(case, qmark, keep):
+def run_then(case, qmark, work, result):
+    """NAME.then: qmark runs afterwards in the same folder (the editor's files used by a
+    program); its standard output must be NAME.then.out and its status 0."""
+    words = read_words(case.side(".then"), case)
+    command = [str(qmark), "--display=plain", "--virtual-time"] + words
+    result.command += " && " + " ".join(shlex.quote(c) for c in command)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    proc = subprocess.run(command, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=CASE_TIMEOUT_S)
+    expected = case.side(".then.out")
+    if not expected.exists():
+        result.problems.append(("no expected output", f"{expected.name} is missing"))
+    elif expected.read_bytes() != proc.stdout:
+        result.problems.append(("qmark's standard output differs",
+                                unified_diff(expected.read_bytes(), proc.stdout, "qmark stdout")))
+    if proc.returncode != 0:
+        result.problems.append(("qmark's exit status differs",
+                                f"expected 0, got {proc.returncode}: {proc.stderr.decode(errors='replace')}"))
+
+
+def run_case(case, program, display, keep, qmark):
     result = Result(case)
     if case.accepted:
         why = case.side(".why")
@@ -141,7 +169,7 @@ def run_case(case, qmark, keep):
             shutil.copytree(files, work, dirs_exist_ok=True)
         shutil.copy2(case.qm, work / case.qm.name)
 
-        command = [str(qmark), "--display=plain", "--virtual-time"]
+        command = [str(program), f"--display={display}", "--virtual-time"]
         keys = case.side(".keys")
         if keys.exists():
             command.append(f"--keys={keys.resolve()}")
@@ -187,6 +215,8 @@ def run_case(case, qmark, keep):
 
         if result.timed_out:
             result.problems.append(("timed out", f"still running after {CASE_TIMEOUT_S} s; process group killed"))
+        elif case.side(".then").exists():
+            run_then(case, qmark, work, result)
         compare(case, result, work)
     except (OSError, ValueError) as e:
         result.problems.append(("could not run or check the case", str(e)))
@@ -309,6 +339,8 @@ def usable_cpus():
 def main():
     parser = argparse.ArgumentParser(description="Run the golden program cases.")
     parser.add_argument("--qmark", required=True, help="the qmark binary to run")
+    parser.add_argument("--run", help="the program under test (default: qmark)")
+    parser.add_argument("--display", default="plain", help="its host (default plain)")
     parser.add_argument("--filter", default="", help="run only cases whose name contains this text")
     parser.add_argument("--update", action="store_true",
                         help="write .out/.screen/.status (and an existing .err) from the actual results")
@@ -318,10 +350,12 @@ def main():
     args = parser.parse_args()
 
     qmark = Path(args.qmark).resolve()
+    program = Path(args.run).resolve() if args.run else qmark
     root = Path(args.dir).resolve()
-    if not (qmark.is_file() and os.access(qmark, os.X_OK)):
-        print(f"run_programs: no executable qmark at {args.qmark}", file=sys.stderr)
-        return 2
+    for binary in {qmark, program}:
+        if not (binary.is_file() and os.access(binary, os.X_OK)):
+            print(f"run_programs: no executable at {binary}", file=sys.stderr)
+            return 2
     if not root.is_dir():
         print(f"run_programs: no folder {args.dir}", file=sys.stderr)
         return 2
@@ -332,7 +366,7 @@ def main():
 
     passed = failed = known = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        for result in pool.map(lambda c: run_case(c, qmark, args.keep), cases):
+        for result in pool.map(lambda c: run_case(c, program, args.display, args.keep, qmark), cases):
             for line in report(result):
                 print(line)
             if args.update:

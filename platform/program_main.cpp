@@ -1,0 +1,66 @@
+#include "platform/program_main.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/dumps.h"
+#include "platform/machine.h"
+#include "platform/process_end.h"
+#include "platform/run_options.h"
+#include "platform/speaker.h"
+
+namespace platform {
+namespace {
+
+host::HostSettings SettingsOf(const RunOptions& options) {
+  host::HostSettings settings;
+  settings.display = options.display;
+  settings.scaling = options.scaling == "integer"   ? host::Scaling::Integer
+                     : options.scaling == "stretch" ? host::Scaling::Stretch
+                                                    : host::Scaling::Aspect;
+  return settings;
+}
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv, const ProgramInfo& program) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return kExitBadOption;
+  }
+  if (parsed.options.help) {
+    std::fputs(HostOptionsHelp(program.name).c_str(), stdout);
+    return kExitNormal;
+  }
+  if (parsed.options.version) {
+    std::puts(program.version);
+    return kExitNormal;
+  }
+  std::string error;
+  Machine machine(parsed.options, host::MakeHost(SettingsOf(parsed.options)), &error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kExitBadOption;
+  }
+  machine.input.recording = !parsed.options.record.empty();
+  int status = kExitNormal;
+  try {
+    program.run(machine, parsed.tail);
+  } catch (const ProcessEnd& end) {
+    status = end.status;
+  }
+  speaker::StopAll(machine);  // a tone machine code left on ends with the run
+  dumps::WriteFinalDumps(machine);
+  if (!parsed.options.wav.empty()) speaker::WriteWav(machine, parsed.options.wav);
+  if (machine.input.recording) input::WriteRecord(machine, parsed.options.record);
+  // A run that ended on a message of its own (not on its closing prompt) stays readable.
+  if (!machine.closing_wait_done && status != kExitTimeout && !machine.host->QuitRequested()) {
+    machine.host->ShowLastScreen(ViewOf(machine));
+  }
+  return status;
+}
+
+}  // namespace platform
