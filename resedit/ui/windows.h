@@ -55,8 +55,11 @@ void MessageBox(Console& c, const std::vector<std::string>& lines, std::string_v
 // edited text) or Esc (the value stays) ends it; `key` then holds that key's code.
 // Only characters of `allowed` are taken (its first character 24 upper-cases what is
 // typed, 25 lower-cases it); Insert switches between overwrite and insert.
+// `shown_width` above 0 and below the value's length makes the field that many
+// columns wide on the screen: it then shows the part of the value around the cursor
+// and scrolls with it (a long path in a narrow field).
 void EditField(Console& c, std::string_view allowed, std::string& value, int row, int col,
-               char fill_char, int& key);
+               char fill_char, int& key, int shown_width = 0);
 
 // 1 when the keyboard's insert state is on (overwrite in the field editor), else 0.
 int InsertActive(const Console& c);
