@@ -185,6 +185,8 @@ File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     f_ = other.f_;
+    change_path_ = std::move(other.change_path_);
+    target_path_ = std::move(other.target_path_);
     other.f_ = nullptr;
   }
   return *this;
@@ -234,6 +236,10 @@ void File::Close() {
   if (!f_) return;
   std::fclose(f_);
   f_ = nullptr;
+  if (change_path_.empty()) return;
+  unlink(change_path_.c_str());  // a change that was not committed leaves no trace
+  change_path_.clear();
+  target_path_.clear();
 }
 
 bool File::ReadLine(std::string& line) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform::dos {
 
@@ -33,7 +34,11 @@ class File {
   File() = default;
   File(const File&) = delete;
   File& operator=(const File&) = delete;
-  File(File&& other) noexcept : f_(other.f_) { other.f_ = nullptr; }
+  File(File&& other) noexcept
+      : f_(other.f_), change_path_(std::move(other.change_path_)),
+        target_path_(std::move(other.target_path_)) {
+    other.f_ = nullptr;
+  }
   File& operator=(File&& other) noexcept;
   ~File() { Close(); }
 
@@ -42,6 +47,14 @@ class File {
   bool OpenAppend(std::string_view dos_name);
   bool OpenReadWrite(std::string_view dos_name);    // existing file, kept as it is
   bool CreateReadWrite(std::string_view dos_name);  // new, empty file
+  // A change made whole or not at all: OpenChange opens a copy of the existing file,
+  // CreateChange a new, empty file, beside it under a hidden temporary name; nothing
+  // under `dos_name` changes until CommitChange flushes the copy to the disk and
+  // renames it over the file (and closes it). Closing a change that was not
+  // committed drops it.
+  bool OpenChange(std::string_view dos_name);
+  bool CreateChange(std::string_view dos_name);
+  bool CommitChange();
   void Close();
   bool IsOpen() const { return f_ != nullptr; }
 
@@ -64,7 +77,14 @@ class File {
   std::FILE* Raw() { return f_; }
 
  private:
+  bool BeginChange(std::string target, bool copy);
+
   std::FILE* f_ = nullptr;
+  std::string change_path_;  // the temporary a change is made in, while one is open
+  std::string target_path_;  // the file it will replace
 };
+
+// Removes the temporary that a change to `dos_name` left when its process was killed.
+void RemoveStaleChange(std::string_view dos_name);
 
 }  // namespace platform::dos
