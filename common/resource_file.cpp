@@ -146,8 +146,12 @@ bool ResourceFile::OpenReadWrite(std::string_view dos_name) {
   return file_.OpenReadWrite(dos_name);
 }
 
+bool ResourceFile::BeginChange(std::string_view dos_name) {
+  return file_.OpenChange(dos_name);
+}
+
 bool ResourceFile::Create(std::string_view dos_name) {
-  if (!file_.CreateReadWrite(dos_name)) return false;
+  if (!file_.CreateChange(dos_name)) return false;
   ResourceHeader header;
   header.count = 1;
   header.directory_offset = kCreationDirectory;
@@ -224,9 +228,17 @@ std::string ResourceFile::ReadData(const ResourceEntry& entry) {
   int32_t position = RoundToInteger<int32_t>(entry.data_offset);
   int16_t length = RoundToInteger<int16_t>(entry.data_length);
   if (length <= 0) return {};
-  std::string bytes(std::size_t(length), '\0');
+  return ReadBytes(position, std::size_t(length));
+}
+
+std::string ResourceFile::ReadBytes(int64_t position, std::size_t count) {
+  std::string bytes(count, '\0');
   bytes.resize(file_.ReadAt(position, bytes.data(), bytes.size()));
   return bytes;
+}
+
+bool ResourceFile::WriteBytes(int64_t position, std::string_view bytes) {
+  return file_.WriteAt(position, bytes);
 }
 
 }  // namespace common

@@ -51,9 +51,13 @@ class ResourceFile {
  public:
   bool OpenRead(std::string_view dos_name);
   bool OpenReadWrite(std::string_view dos_name);
-  // Makes a new file: the header at 0 ("000", count 1, directory 150, entry length
-  // 46), entry 1 at 150 (tag 1, a comment "Quillmark Resource" whose data is the
-  // 59-byte creation text at 2000), then that text.
+  // A change to the existing file, made whole or not at all: nothing on the disk
+  // changes until Commit (which closes the file); Close drops an uncommitted change.
+  bool BeginChange(std::string_view dos_name);
+  bool Commit() { return file_.CommitChange(); }
+  // Makes a new file as a change: the header at 0 ("000", count 1, directory 150,
+  // entry length 46), entry 1 at 150 (tag 1, a comment "Quillmark Resource" whose
+  // data is the 59-byte creation text at 2000), then that text. Commit makes it appear.
   bool Create(std::string_view dos_name);
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
@@ -67,6 +71,10 @@ class ResourceFile {
   // data_length bytes at data_offset (position rounded to 32 bits, length to 16 bits,
   // halves to even), fewer where the file ends sooner.
   std::string ReadData(const ResourceEntry& entry);
+  // The bytes that exist from `position` on, at most `count`.
+  std::string ReadBytes(int64_t position, std::size_t count);
+  bool WriteBytes(int64_t position, std::string_view bytes);
+  std::optional<int64_t> Length() { return file_.Length(); }
 
  private:
   platform::dos::File file_;

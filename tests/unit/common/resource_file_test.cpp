@@ -167,7 +167,8 @@ TEST_F(ResourceFiles, CreateWritesTheLayoutAndKeepsTheFileOpen) {
   ASSERT_TRUE(file.Create("New.Res"));
   EXPECT_TRUE(file.IsOpen());
   ResourceHeader header = file.ReadHeader();
-  file.Close();
+  EXPECT_FALSE(std::filesystem::exists("New.Res"));  // nothing shows before the commit
+  ASSERT_TRUE(file.Commit());
   std::string created = FileBytes("New.Res");
   EXPECT_EQ(created, CreatedLayout());
   // The fixture, made from the layout by another program, has the same pieces.
@@ -190,6 +191,8 @@ TEST_F(ResourceFiles, CreateWritesTheLayoutAndKeepsTheFileOpen) {
 TEST_F(ResourceFiles, HeadersAndEntriesComeBackAsWritten) {
   ResourceFile file;
   ASSERT_TRUE(file.Create("R.RES"));
+  ASSERT_TRUE(file.Commit());
+  ASSERT_TRUE(file.OpenReadWrite("R.RES"));
   ResourceHeader header{"000", 4, 300, 46};
   ASSERT_TRUE(file.WriteHeader(header));
   struct Case {
@@ -231,7 +234,7 @@ TEST_F(ResourceFiles, DataGoesAtTheEndAndReadsBack) {
   ASSERT_TRUE(file.Create("R.RES"));
   EXPECT_EQ(file.AppendData("abc"), 2059);
   EXPECT_EQ(file.AppendData(std::string(400, '\x07')), 2062);
-  file.Close();
+  ASSERT_TRUE(file.Commit());
   ASSERT_TRUE(file.OpenReadWrite("r.res"));
   EXPECT_EQ(file.AppendData("xy"), 2462);
   // A sprite's entry records 402 bytes: its 400 and the two that follow it.
