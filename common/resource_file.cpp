@@ -225,10 +225,17 @@ std::optional<int64_t> ResourceFile::AppendData(std::string_view bytes) {
 // A length of 32,768 or more does not fit the 16-bit count and reads nothing, as a
 // negative one does.
 std::string ResourceFile::ReadData(const ResourceEntry& entry) {
-  int32_t position = RoundToInteger<int32_t>(entry.data_offset);
-  int16_t length = RoundToInteger<int16_t>(entry.data_length);
+  int16_t length = DataLengthOf(entry);
   if (length <= 0) return {};
-  return ReadBytes(position, std::size_t(length));
+  return ReadBytes(DataOffsetOf(entry), std::size_t(length));
+}
+
+int32_t DataOffsetOf(const ResourceEntry& entry) {
+  return RoundToInteger<int32_t>(entry.data_offset);
+}
+
+int16_t DataLengthOf(const ResourceEntry& entry) {
+  return RoundToInteger<int16_t>(entry.data_length);
 }
 
 std::string ResourceFile::ReadBytes(int64_t position, std::size_t count) {

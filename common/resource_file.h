@@ -45,6 +45,12 @@ double DecodeReal64(const uint8_t in[8]);
 void EncodeReal80(double value, uint8_t out[10]);
 double DecodeReal80(const uint8_t in[10]);
 
+// Where an entry's data is and how long it is, as the readers round them: the
+// position to 32 bits, the length to 16 bits, halves to the even neighbour (a value
+// out of range gives the most negative one).
+int32_t DataOffsetOf(const ResourceEntry& entry);
+int16_t DataLengthOf(const ResourceEntry& entry);
+
 // An open resource file. Reads past the end of the file give zero bytes in the records
 // (and the bytes that exist, for data), without an error.
 class ResourceFile {
