@@ -2,7 +2,8 @@
 // `/` both separate components, and each component is looked up in its directory
 // without regard to case. An exact spelling wins; among case variants the first in
 // byte order is taken, so the result does not depend on the order of the directory.
-// Names are code page 437 on the DOS side and UTF-8 on the host.
+// Names are code page 437 on the DOS side and UTF-8 on the host; a host character
+// that the code page lacks shows as "?" and is matched by that "?".
 #include "platform/dos.h"
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -21,7 +23,8 @@ namespace {
 
 struct SplitName {
   bool from_root = false;
-  std::vector<std::string> components;  // host spelling (UTF-8)
+  std::vector<std::string> components;      // host spelling (UTF-8)
+  std::vector<std::string> dos_components;  // as the program spelt them (code page 437)
 };
 
 bool IsSeparator(char c) {
@@ -40,8 +43,11 @@ SplitName Split(std::string_view dos_name) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= dos_name.size(); ++i) {
     if (i < dos_name.size() && !IsSeparator(dos_name[i])) continue;
-    if (i > start)
-      name.components.push_back(charset::Utf8FromCp437(dos_name.substr(start, i - start)));
+    if (i > start) {
+      std::string_view component = dos_name.substr(start, i - start);
+      name.components.push_back(charset::Utf8FromCp437(component));
+      name.dos_components.emplace_back(component);
+    }
     start = i + 1;
   }
   return name;
@@ -67,8 +73,21 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Letter case as DOS ignores it: a to z and the seven code page 437 letters that
+// have both cases, so a name upper-cased by the editor still finds the file.
 char Fold(char c) {
-  return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+  auto code = uint8_t(c);
+  if (code >= 'a' && code <= 'z') return char(code - 'a' + 'A');
+  switch (code) {
+    case 0x81: return char(0x9A);  // ü
+    case 0x82: return char(0x90);  // é
+    case 0x84: return char(0x8E);  // ä
+    case 0x86: return char(0x8F);  // å
+    case 0x87: return char(0x80);  // ç
+    case 0x94: return char(0x99);  // ö
+    case 0xA4: return char(0xA5);  // ñ
+    default: return c;
+  }
 }
 
 bool FoldedEqual(std::string_view a, std::string_view b) {
@@ -79,15 +98,69 @@ bool FoldedEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The entry of `dir` that `component` names, as the host spells it.
-std::optional<std::string> MatchIn(const std::string& dir, const std::string& component) {
+// The length of the UTF-8 sequence at `pos`, its character in `ch`; 0 when the bytes
+// there are not one.
+std::size_t SequenceAt(std::string_view s, std::size_t pos, char32_t& ch) {
+  auto lead = uint8_t(s[pos]);
+  std::size_t length = lead < 0x80             ? 1
+                       : (lead & 0xE0) == 0xC0 ? 2
+                       : (lead & 0xF0) == 0xE0 ? 3
+                       : (lead & 0xF8) == 0xF0 ? 4
+                                               : 0;
+  if (length == 0 || pos + length > s.size()) return 0;
+  ch = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    auto next = uint8_t(s[pos + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    ch = ch << 6 | (next & 0x3F);
+  }
+  return length;
+}
+
+// A host name as DOS shows it: code page 437, with "?" for each character the code
+// page lacks and each byte that is not UTF-8. `whole` tells whether none was replaced.
+std::string DosForm(std::string_view host_name, bool& whole) {
+  std::string out;
+  whole = true;
+  for (std::size_t pos = 0; pos < host_name.size();) {
+    char32_t ch = 0;
+    std::size_t length = SequenceAt(host_name, pos, ch);
+    int code = length ? charset::Cp437Of(ch) : -1;
+    if (code <= 0) {
+      out += '?';
+      whole = false;
+    } else {
+      out += char(code);
+    }
+    pos += length ? length : 1;
+  }
+  return out;
+}
+
+std::string DosForm(std::string_view host_name) {
+  bool whole = true;
+  return DosForm(host_name, whole);
+}
+
+// The entry of `dir` that `component` (`dos_component` in code page 437) names, as
+// the host spells it. The exact spelling wins, then a name that differs only in
+// letter case, then one whose characters outside the code page stand as "?"; among
+// equals the first in byte order.
+std::optional<std::string> MatchIn(const std::string& dir, const std::string& component,
+                                   const std::string& dos_component) {
   std::string exact = Join(dir, component);
   if (component == "." || component == ".." || Exists(exact)) return exact;
   std::error_code ec;
   std::optional<std::string> best;
+  bool best_whole = false;
   for (const auto& entry : std::filesystem::directory_iterator(Listable(dir), ec)) {
     std::string name = entry.path().filename().string();
-    if (FoldedEqual(name, component) && (!best || name < *best)) best = name;
+    bool whole = true;
+    if (!FoldedEqual(DosForm(name, whole), dos_component)) continue;
+    if (!best || (whole && !best_whole) || (whole == best_whole && name < *best)) {
+      best = name;
+      best_whole = whole;
+    }
   }
   if (!best) return std::nullopt;
   return Join(dir, *best);
@@ -101,7 +174,7 @@ std::string Start(const SplitName& name) {
 std::optional<std::string> Resolve(const SplitName& name, std::size_t count) {
   std::string path = Start(name);
   for (std::size_t i = 0; i < count; ++i) {
-    auto next = MatchIn(path, name.components[i]);
+    auto next = MatchIn(path, name.components[i], name.dos_components[i]);
     if (!next) return std::nullopt;
     path = *next;
   }
@@ -152,11 +225,11 @@ std::string PathForCreate(std::string_view dos_name) {
   if (name.components.empty()) return name.from_root ? "/" : "";
   std::string path = Start(name);
   bool resolving = true;
-  for (const std::string& component : name.components) {
+  for (std::size_t i = 0; i < name.components.size(); ++i) {
     std::optional<std::string> found;
-    if (resolving) found = MatchIn(path, component);
+    if (resolving) found = MatchIn(path, name.components[i], name.dos_components[i]);
     resolving = found.has_value();
-    path = found ? *found : Join(path, component);
+    path = found ? *found : Join(path, name.components[i]);
   }
   return path;
 }
@@ -166,14 +239,95 @@ bool AnyFileMatches(std::string_view dos_pattern) {
   if (name.components.empty()) return false;
   auto dir = Resolve(name, name.components.size() - 1);
   if (!dir) return false;
-  std::string mask = charset::Cp437FromUtf8(name.components.back());
+  const std::string& mask = name.dos_components.back();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(Listable(*dir), ec)) {
     std::error_code type_ec;
     if (!entry.is_regular_file(type_ec)) continue;
-    if (MaskMatches(mask, charset::Cp437FromUtf8(entry.path().filename().string()))) return true;
+    if (MaskMatches(mask, DosForm(entry.path().filename().string()))) return true;
   }
   return false;
+}
+
+namespace {
+
+bool EndsInDirectory(std::string_view dos_spec) {
+  return dos_spec.empty() || IsSeparator(dos_spec.back()) ||
+         (dos_spec.size() == 2 && dos_spec[1] == ':' && IsLetter(dos_spec[0]));
+}
+
+// The DOS attribute of a host entry, or nothing for what DOS has no word for
+// (devices, sockets, dangling links).
+std::optional<uint8_t> AttributeOf(const std::filesystem::directory_entry& entry,
+                                   const std::string& name) {
+  std::error_code ec;
+  uint8_t hidden = name.starts_with('.') ? kAttributeHidden : 0;
+  if (entry.is_directory(ec)) return uint8_t(kAttributeDirectory | hidden);
+  if (entry.is_regular_file(ec)) return uint8_t(kAttributeArchive | hidden);
+  return std::nullopt;
+}
+
+// As DOS searches: normal files always, entries with the hidden, system or directory
+// bit only when the search asks for each of them.
+bool Wanted(uint8_t attribute, uint8_t asked) {
+  constexpr uint8_t kSpecial = kAttributeHidden | kAttributeSystem | kAttributeDirectory;
+  return (attribute & kSpecial & ~asked) == 0;
+}
+
+int ErrorOf(const std::error_code& ec) {
+  if (ec == std::errc::permission_denied) return kErrorAccessDenied;
+  return kErrorPathNotFound;
+}
+
+}  // namespace
+
+int FindFirst(DirectorySearch& search, std::string_view dos_spec, uint8_t attributes,
+              FoundEntry& found) {
+  search = {};
+  SplitName name = Split(dos_spec);
+  std::string mask = "*.*";
+  if (!EndsInDirectory(dos_spec)) {
+    mask = name.dos_components.back();
+    name.components.pop_back();
+    name.dos_components.pop_back();
+  }
+  auto dir = Resolve(name, name.components.size());
+  if (!dir || !IsDirectory(Listable(*dir))) return kErrorPathNotFound;
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(Listable(*dir), ec);
+  if (ec) return ErrorOf(ec);
+  for (const auto& entry : entries) {
+    std::string host_name = entry.path().filename().string();
+    auto attribute = AttributeOf(entry, host_name);
+    if (!attribute || !Wanted(*attribute, attributes)) continue;
+    std::string shown = DosForm(host_name);
+    if (MaskMatches(mask, shown)) search.entries.push_back({std::move(shown), *attribute});
+  }
+  // Host directories have no order of their own; byte order makes every listing the same.
+  std::sort(search.entries.begin(), search.entries.end(),
+            [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
+  return FindNext(search, found);
+}
+
+int FindNext(DirectorySearch& search, FoundEntry& found) {
+  if (search.next >= search.entries.size()) return kErrorNoMoreFiles;
+  found = search.entries[search.next++];
+  return 0;
+}
+
+std::string CurrentDirectory() {
+  std::error_code ec;
+  std::filesystem::path here = std::filesystem::current_path(ec);
+  std::string dos = "C:\\";
+  if (ec) return dos;
+  bool first = true;
+  for (const auto& part : here.relative_path()) {
+    if (part.empty()) continue;
+    if (!first) dos += '\\';
+    dos += DosForm(part.string());
+    first = false;
+  }
+  return dos;
 }
 
 bool DeleteFile(std::string_view dos_name) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform::dos {
 
@@ -22,6 +23,37 @@ std::string PathForCreate(std::string_view dos_name);
 
 // True when a normal file matches the name or mask.
 bool AnyFileMatches(std::string_view dos_pattern);
+
+// Attribute bits of directory entries, and the errors of the directory search.
+constexpr uint8_t kAttributeHidden = 0x02, kAttributeSystem = 0x04;
+constexpr uint8_t kAttributeDirectory = 0x10, kAttributeArchive = 0x20;
+constexpr int kErrorPathNotFound = 3, kErrorAccessDenied = 5, kErrorNoMoreFiles = 18;
+
+struct FoundEntry {
+  std::string name;  // code page 437; a character it lacks shows as "?"
+  uint8_t attribute = 0;
+};
+
+// A directory search between find-first and find-next.
+struct DirectorySearch {
+  std::vector<FoundEntry> entries;
+  std::size_t next = 0;
+};
+
+// Find-first: the entries that `dos_spec` matches, a path ending in a mask (`*`, `?`,
+// letter case ignored; a path ending in "\" searches "*.*"). Normal files always;
+// hidden entries (host names beginning with ".") and directories only when
+// `attributes` has their bits; "." and ".." never. The entries come in byte order.
+// Returns 0 with the first in `found`, kErrorNoMoreFiles when none matches,
+// kErrorPathNotFound (or kErrorAccessDenied) when the directory cannot be searched.
+int FindFirst(DirectorySearch& search, std::string_view dos_spec, uint8_t attributes,
+              FoundEntry& found);
+// Find-next: 0 with the next entry in `found`, or kErrorNoMoreFiles.
+int FindNext(DirectorySearch& search, FoundEntry& found);
+
+// The current directory of the current drive: "C:\" and its components joined with
+// "\" (the host's root is the drive's root).
+std::string CurrentDirectory();
 
 bool DeleteFile(std::string_view dos_name);
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -141,6 +144,98 @@ TEST_F(DosNames, AppendAndDeleteFindTheExistingFile) {
   EXPECT_TRUE(dos::DeleteFile("Hello.Qm"));
   EXPECT_FALSE(std::filesystem::exists("hello.qm"));
   EXPECT_FALSE(dos::DeleteFile("Hello.Qm"));
+}
+
+// Every entry a search gives, as "NAME ATTRIBUTE", or "error N".
+std::vector<std::string> SearchAll(std::string_view spec, uint8_t attributes) {
+  dos::DirectorySearch search;
+  dos::FoundEntry found;
+  int error = dos::FindFirst(search, spec, attributes, found);
+  std::vector<std::string> out;
+  while (error == 0) {
+    out.push_back(found.name + " " + std::to_string(found.attribute));
+    error = dos::FindNext(search, found);
+  }
+  if (error != dos::kErrorNoMoreFiles || out.empty()) out.push_back("error " + std::to_string(error));
+  return out;
+}
+
+TEST_F(DosNames, DirectorySearchGivesWhatTheAttributesAskFor) {
+  std::filesystem::create_directory(".cache");
+  TempDir::Touch(".profile");
+  using List = std::vector<std::string>;
+  struct Case {
+    const char* spec;
+    uint8_t attributes;
+    List entries;
+  };
+  const Case cases[] = {
+      {"*.*", 0, {"Readme.TXT 32", "hello.qm 32", "notes 32", "readme.txt 32"}},
+      {"*.*", dos::kAttributeDirectory,
+       {"Games 16", "Readme.TXT 32", "docs 16", "hello.qm 32", "notes 32", "readme.txt 32"}},
+      {"*.*", dos::kAttributeDirectory | dos::kAttributeHidden,
+       {".cache 18", ".profile 34", "Games 16", "Readme.TXT 32", "docs 16", "hello.qm 32",
+        "notes 32", "readme.txt 32"}},
+      {"README.*", 0, {"Readme.TXT 32", "readme.txt 32"}},
+      {"games\\", dos::kAttributeDirectory, {"Old 16"}},
+      {"C:GAMES\\OLD\\*.QM", 0, {"Maze.qm 32"}},
+      {"docs/*.txt", dos::kAttributeDirectory, {"File.Txt 32"}},
+      {"*.BAS", 0, {"error 18"}},
+      {"games\\*.*", 0, {"error 18"}},  // only a directory there
+      {"nodir\\*.*", 0, {"error 3"}},
+      {"hello.qm\\*.*", 0, {"error 3"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SearchAll(c.spec, c.attributes), c.entries) << c.spec;
+}
+
+TEST_F(DosNames, DirectorySearchFromTheRootAndTheCurrentDirectory) {
+  std::string here = dos::CurrentDirectory();
+  std::string expected = "C:" + dir.path().string();
+  std::replace(expected.begin(), expected.end(), '/', '\\');
+  EXPECT_EQ(here, expected);
+  EXPECT_EQ(SearchAll(here + "\\H*.*", 0), std::vector<std::string>{"hello.qm 32"});
+  EXPECT_EQ(dos::FindExisting(here + "\\DOCS\\FILE.TXT"), (dir.path() / "docs/File.Txt").string());
+
+  std::filesystem::current_path("/");
+  EXPECT_EQ(dos::CurrentDirectory(), "C:\\");
+  std::filesystem::current_path(dir.path());
+}
+
+// Host names in UTF-8 that code page 437 can show only in part: the search shows the
+// missing characters as "?", and the names it shows, upper-cased as the editor's
+// fields do, open the same files.
+TEST_F(DosNames, NamesOutsideTheCodePageShowAsQuestionMarksAndStillOpen) {
+  TempDir::Touch("caf\xC3\xA9.gif", "e");     // é: 82h, upper-cased 90h
+  TempDir::Touch("\xE4\xB8\xAD.gif", "cjk");  // a character without a code
+  TempDir::Touch("b\xE9.gif", "latin1");      // a byte that is not UTF-8
+  std::filesystem::create_directory("\xC3\xBC" "ber");  // über
+  TempDir::Touch("\xC3\xBC" "ber/x.gif");
+  EXPECT_EQ(SearchAll("*.GIF", 0),
+            (std::vector<std::string>{"?.gif 32", "b?.gif 32", "caf\x82.gif 32"}));
+
+  struct Case {
+    const char* dos_name;
+    const char* contents;
+  };
+  const Case cases[] = {
+      {"CAF\x90.GIF", "e"}, {"caf\x82.gif", "e"}, {"?.GIF", "cjk"}, {"B?.GIF", "latin1"}};
+  for (const Case& c : cases) {
+    dos::File f;
+    std::string bytes;
+    ASSERT_TRUE(f.OpenRead(c.dos_name)) << c.dos_name;
+    ASSERT_TRUE(f.ReadAll(bytes));
+    EXPECT_EQ(bytes, c.contents) << c.dos_name;
+  }
+  EXPECT_EQ(SearchAll("\x9A" "BER\\*.GIF", 0), std::vector<std::string>{"x.gif 32"});
+  EXPECT_TRUE(dos::AnyFileMatches("CAF\x90.*"));
+
+  // A name that really has the "?" is a closer match than one that only shows it.
+  TempDir::Touch("?.gif", "mark");
+  dos::File f;
+  std::string bytes;
+  ASSERT_TRUE(f.OpenRead("?.GIF"));
+  ASSERT_TRUE(f.ReadAll(bytes));
+  EXPECT_EQ(bytes, "mark");
 }
 
 }  // namespace
