@@ -24,6 +24,7 @@ PACKAGES=(
   tmux
   xdotool
   x11-apps
+  strace
 )
 
 missing=()

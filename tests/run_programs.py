@@ -9,8 +9,8 @@ usage: run_programs.py --qmark PATH [--run PATH] [--display=HOST] [--filter TEXT
 
 A case is DIR/**/NAME.qm with NAME.out (expected standard output) beside it, and
 optionally NAME.in, NAME.keys, NAME.args, NAME.screen, NAME.status, NAME.err,
-NAME.files/, NAME.expect/, NAME.why, and NAME.then with NAME.then.out (see
-programs/README.md). Each case runs in
+NAME.files/, NAME.expect/, NAME.listing, NAME.why, and NAME.then with
+NAME.then.out (see programs/README.md). Each case runs in
 a fresh temporary directory as
 
     qmark --display=plain --virtual-time [--keys=...] [--screen-dump=...] ARGS
@@ -250,6 +250,14 @@ def compare(case, result, work):
             result.problems.append(("no screen dump", "qmark wrote no --screen-dump file"))
         elif screen.read_bytes() != result.screen:
             result.problems.append(("screen differs", unified_diff(screen.read_bytes(), result.screen, "screen")))
+
+    listing = case.side(".listing")
+    if listing.exists():
+        want = sorted(listing.read_text(encoding="utf-8").split())
+        got = sorted(p.relative_to(work).as_posix() for p in work.rglob("*") if p.is_file())
+        if want != got:
+            result.problems.append(("the folder holds other files",
+                                    f"expected {want}\n got {got}"))
 
     expect = case.side(".expect")
     if expect.is_dir():

@@ -38,8 +38,9 @@ void DrawGlyphs(Console& c, std::string_view text) {
   platform::video::SetCursor(m, row, column);
 }
 
+// Trailing blanks, and the empty bytes an unset name is made of, show nothing.
 void Stream(Console& c, std::string_view text) {
-  std::string_view shown = common::TrimRight(text);
+  std::string_view shown = text.substr(0, text.find_last_not_of(std::string_view(" \0", 2)) + 1);
   if (shown.empty()) return;
   platform::stream::Write(c.machine, shown);
   platform::stream::NewLine(c.machine);
