@@ -59,14 +59,19 @@ void DrawDialogButton(Console& c, const DialogButton& button, int state) {
   DrawButton(c, button.label, state, kButtonRow, button.col, kButtonHotColour);
 }
 
+// A button as the dialog shows it while waiting, its hot letter in bright white.
+void DrawWaitingButton(Console& c, const DialogButton& button, int state) {
+  DrawDialogButton(c, button, state);
+  SetColours(c, kBrightWhite, kGrey);
+  DrawAt(c, kHotLetterRow, button.hot_col, button.hot_text);
+}
+
 void DrawDialog(Console& c, const DialogKind& kind, std::string_view message) {
   SetColours(c, kBlack, kGrey);
   DrawDoubleBox(c, 8, 20, 15, 61);
   DrawMessage(c, kind, message);
-  for (int b = kAffirmative; b <= kHelp; ++b) DrawDialogButton(c, kind.buttons[b], b == 0 ? 1 : -1);
-  SetColours(c, kBrightWhite, kGrey);
-  for (const DialogButton& button : kind.buttons)
-    DrawAt(c, kHotLetterRow, button.hot_col, button.hot_text);
+  for (int b = kAffirmative; b <= kHelp; ++b)
+    DrawWaitingButton(c, kind.buttons[b], b == kAffirmative ? 1 : -1);
 }
 
 // The button under a left button held down on the buttons' rows, as its key.
@@ -109,7 +114,7 @@ int RunDialog(Console& c, const DialogKind& kind, std::string_view message,
       return Answer(c, yes, kAnswerYes);
     if (key == help.key || key == kKeyF1) {
       Press(c, help);
-      DrawDialogButton(c, help, -1);
+      DrawWaitingButton(c, help, -1);
       ShowHelp(c, help_topic);
       last = MouseTextStatus(c);
       continue;
