@@ -98,15 +98,19 @@ def main():
             return 1
 
         kills = failed = 0
-        for call, count in sorted(counted_calls(qmred, root, before).items()):
+        counts = counted_calls(qmred, root, before)
+        print("calls of the add: " + ", ".join(f"{c} {n}" for c, n in sorted(counts.items())))
+        for call, count in sorted(counts.items()):
             for n in range(1, count + 1):
                 work = fresh(root, f"{call}-{n}", before)
                 inject = f"inject={call}:signal=KILL:when={n}"
-                run(qmred, work, ADD_KEYS, ["strace", "-f", "-o", "/dev/null", "-e", f"trace={call}",
-                                            "-e", inject])
+                killed = run(qmred, work, ADD_KEYS, ["strace", "-f", "-o", "/dev/null",
+                                                     "-e", f"trace={call}", "-e", inject])
                 kills += 1
                 now = (work / "GAME.RES").read_bytes()
                 problems = []
+                if killed.returncode != -9:
+                    problems.append(f"the run was not killed (status {killed.returncode})")
                 if now not in (before, after):
                     problems.append(f"the file is torn ({len(now)} bytes)")
                 run(qmred, work, LEAVE_KEYS)
