@@ -70,11 +70,7 @@ void WriteNewItem(Editor& ed, NewItem item) {
 
 std::string PickFile(Editor& ed, std::string_view mask) {
   std::string path;
-#ifdef QM_PICKER_READY
   ui::FilePicker(ed.console, path, 0, kPickerWindow, kPickerHighlight, kPickerAccent, true, 1, mask);
-#else
-  (void)ed, (void)mask;
-#endif
   return path;
 }
 

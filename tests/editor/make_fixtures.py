@@ -112,7 +112,8 @@ def main():
     made = ResourceFile()
     made.add(0, b"note", b"hello")
     write("start/lower_case_line", "pics.res", made.bytes())
-    for case in ("main/add_comment", "main/add_palette", "main/placeholders", "main/other_keys"):
+    for case in ("main/add_comment", "main/add_palette", "main/placeholders", "main/other_keys",
+                 "sprite/new", "sprite/not_saved"):
         write(case, "GAME.RES", ResourceFile().bytes())
     write("main/duplicate", "GAME.RES", made.bytes())
     write("start/not_resource", "GAME.RES", b"GIF89a this is a picture, not a resource file")
