@@ -1,6 +1,5 @@
 // The Yes/No/Help and OK/Cancel/Help dialogs are one dialog; a table holds what
 // differs between them (labels, hot letters, the message's placement, the keys).
-#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -168,14 +167,9 @@ void ShowHelp(Console& c, std::string_view help_topic) {
   const HelpPage* page = &pages.back();
   for (const HelpPage& p : pages)
     if (common::EqualsUpper(help_topic, p.topic)) page = &p;
-  // Lines of one length stay aligned on the left in the centred box.
-  std::size_t longest = 0;
-  for (const std::string& line : page->lines) longest = std::max(longest, line.size());
-  std::vector<std::string> lines = page->lines;
-  for (std::string& line : lines) line.resize(longest, ' ');
   constexpr int kCentred = 3, kStyleDouble = 2, kWhiteOnBlue = 0x1F;
   int row = 0, col = 0;
-  MessageBox(c, lines, "Help", 0, kCentred, row, col, kBrightWhite, kWhiteOnBlue, true,
+  MessageBox(c, page->lines, "Help", 0, kCentred, row, col, kBrightWhite, kWhiteOnBlue, true,
              kStyleDouble);
 }
 
