@@ -1,5 +1,6 @@
 // The Yes/No/Help and OK/Cancel/Help dialogs are one dialog; a table holds what
 // differs between them (labels, hot letters, the message's placement, the keys).
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -168,9 +169,13 @@ void ShowHelp(Console& c, std::string_view help_topic) {
   for (const HelpPage& p : pages)
     if (common::EqualsUpper(help_topic, p.topic)) page = &p;
   constexpr int kCentred = 3, kStyleDouble = 2, kWhiteOnBlue = 0x1F;
+  // Lines of one length, so that the centred box reads from the left like a page.
+  std::size_t width = 0;
+  for (const std::string& line : page->lines) width = std::max(width, line.size());
+  std::vector<std::string> lines;
+  for (const std::string& line : page->lines) lines.push_back(line + std::string(width - line.size(), ' '));
   int row = 0, col = 0;
-  MessageBox(c, page->lines, "Help", 0, kCentred, row, col, kBrightWhite, kWhiteOnBlue, true,
-             kStyleDouble);
+  MessageBox(c, lines, "Help", 0, kCentred, row, col, kBrightWhite, kWhiteOnBlue, true, kStyleDouble);
 }
 
 }  // namespace resedit::ui
