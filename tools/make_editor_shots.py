@@ -30,28 +30,9 @@ SAY AT 22, 1
 SAY "A ship in the evening"
 """
 
-# The ship, row by row: . is left transparent; the letters are colours of the
-# default palette (w white, r red, y yellow, b blue).
-SHIP = [
-    ".........ww.........",
-    "........wwww........",
-    "........wbbw........",
-    ".......wwbbww.......",
-    ".......wwwwww.......",
-    "......wwwwwwww......",
-    ".....rwwwwwwwwr.....",
-    "....rrwwwwwwwwrr....",
-    "...rrrwwwwwwwwrrr...",
-    "..rrrrwwwwwwwwrrrr..",
-    ".rrrrrwwwwwwwwrrrrr.",
-    "rrrr..wwwwwwww..rrrr",
-    "rrr...wwwwwwww...rrr",
-    "......ww....ww......",
-    "......yy....yy......",
-    ".....yyyy..yyyy.....",
-    "......yy....yy......",
-]
-COLOURS = {"w": 31, "r": 40, "y": 44, "b": 32}
+# The ship of the scene example, painted again by hand in the sprite editor.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_scene_resources import COLOURS, SHIP  # noqa: E402
 
 
 def scene_picture():
@@ -80,11 +61,13 @@ def paint_ship():
     """Keys that paint the ship colour by colour, the button held while the pointer
     moves from cell to cell (a cell is 5 pixels, a pixel 2 driver units across)."""
     keys, colour = "", 0
-    for letter, wanted in COLOURS.items():
-        steps = wanted - colour
-        keys += "{RIGHT}" * steps
+    rows = [row[:20] for row in SHIP]
+    for letter, wanted in sorted(COLOURS.items(), key=lambda item: item[1]):
+        if letter == ".":
+            continue  # a new sprite is transparent already
+        keys += "{RIGHT}" * (wanted - colour)
         colour = wanted
-        cells = [(x, y) for y, row in enumerate(SHIP) for x, c in enumerate(row) if c == letter]
+        cells = [(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == letter]
         for x, y in cells:
             keys += "{MOUSE %d %d}{LDOWN}{WAIT 0.05}{LUP}{WAIT 0.05}" % (10 * x + 4, 5 * y + 2)
     return keys

@@ -77,4 +77,5 @@ def main():
     open(os.path.join("examples", "SCENE.RES"), "wb").write(data)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -24,15 +24,8 @@ std::string Bytes(const uint8_t* bytes, std::size_t n) {
   return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::string Fixture(const std::string& name) {
-  return FileBytes(std::string(QM_FIXTURES) + "/" + name);
+  return TempDir::Read(std::string(QM_FIXTURES) + "/" + name);
 }
 
 // The machine's own forms: a double's 8 bytes, a long double's first 10.
@@ -169,7 +162,7 @@ TEST_F(ResourceFiles, CreateWritesTheLayoutAndKeepsTheFileOpen) {
   ResourceHeader header = file.ReadHeader();
   EXPECT_FALSE(std::filesystem::exists("New.Res"));  // nothing shows before the commit
   ASSERT_TRUE(file.Commit());
-  std::string created = FileBytes("New.Res");
+  std::string created = TempDir::Read("New.Res");
   EXPECT_EQ(created, CreatedLayout());
   // The fixture, made from the layout by another program, has the same pieces.
   std::string fixture = Fixture("three_items.res");
@@ -224,7 +217,7 @@ TEST_F(ResourceFiles, HeadersAndEntriesComeBackAsWritten) {
   }
   file.Close();
   // Entry i at directory_offset + (i - 1) * 46; the creation entry at 150 stays.
-  std::string bytes = FileBytes("R.RES");
+  std::string bytes = TempDir::Read("R.RES");
   EXPECT_EQ(bytes.substr(300 + 3 * 46 + 3, 6), "A name");
   EXPECT_EQ(bytes.substr(153, 18), "Quillmark Resource");
 }

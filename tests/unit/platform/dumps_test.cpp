@@ -15,13 +15,6 @@ namespace {
 using testing::TempDir;
 using testing::TestMachine;
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 TEST(Dumps, TheScreenDumpIs25LinesWithoutTrailingBlanks) {
   TempDir dir;
   TestMachine t;
@@ -33,7 +26,7 @@ TEST(Dumps, TheScreenDumpIs25LinesWithoutTrailingBlanks) {
   ASSERT_TRUE(dumps::WriteScreenDump(t.machine, "screen.txt"));
   std::string expected = "Hello\n\n" + std::string(79, ' ') + "\xE2\x98\xBA\n" + " x\n" +
                          "   \xC2\xA0\n" + std::string(20, '\n');
-  EXPECT_EQ(Contents("screen.txt"), expected);
+  EXPECT_EQ(TempDir::Read("screen.txt"), expected);
 }
 
 TEST(Dumps, RawAndVgaDumpsAreTheMemoryBytes) {
@@ -44,10 +37,10 @@ TEST(Dumps, RawAndVgaDumpsAreTheMemoryBytes) {
   t.machine.memory.Write8(kVgaWindow + 64000, 0xCD);  // beyond the visible bytes
   ASSERT_TRUE(dumps::WriteScreenRaw(t.machine, "raw.bin"));
   ASSERT_TRUE(dumps::WriteVgaDump(t.machine, "vga.bin"));
-  std::string raw = Contents("raw.bin");
+  std::string raw = TempDir::Read("raw.bin");
   ASSERT_EQ(raw.size(), 4000u);
   EXPECT_EQ(raw.substr(0, 4), std::string(" \x07Q\x4E"));
-  std::string vga = Contents("vga.bin");
+  std::string vga = TempDir::Read("vga.bin");
   ASSERT_EQ(vga.size(), 64768u);
   EXPECT_EQ(uint8_t(vga[63999]), 0xAB);
   EXPECT_EQ(uint8_t(vga[64000 + 3 * 9 + 2]), 63);  // light blue's blue register
@@ -62,7 +55,7 @@ TEST(Dumps, FinalDumpsAreWrittenOnce) {
   dumps::WriteFinalDumps(t.machine);
   video::WriteText(t.machine, "second", 7);
   dumps::WriteFinalDumps(t.machine);
-  EXPECT_EQ(Contents("end.txt").substr(0, 6), "first\n");
+  EXPECT_EQ(TempDir::Read("end.txt").substr(0, 6), "first\n");
 }
 
 TEST(Dumps, TheStreamIsUtf8WithNewLines) {

@@ -2,8 +2,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/dos.h"
 #include "temp_dir.h"
@@ -12,13 +10,6 @@ namespace platform {
 namespace {
 
 using testing::TempDir;
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 // Only the files a user would see: a change leaves nothing else behind.
 std::vector<std::string> Listing() {
@@ -38,10 +29,10 @@ TEST(FileChanges, TheFileChangesOnlyWhenTheChangeIsCommitted) {
   char copy[3] = {};
   EXPECT_EQ(change.ReadAt(0, copy, 3), 3u);  // the change starts as a copy
   EXPECT_EQ(std::string(copy, 3), "012");
-  EXPECT_EQ(Bytes("Game.res"), "0123456789");
+  EXPECT_EQ(TempDir::Read("Game.res"), "0123456789");
   ASSERT_TRUE(change.CommitChange());
   EXPECT_FALSE(change.IsOpen());
-  EXPECT_EQ(Bytes("Game.res"), "0123ab6789end");
+  EXPECT_EQ(TempDir::Read("Game.res"), "0123ab6789end");
   EXPECT_EQ(Listing(), std::vector<std::string>{"Game.res"});
 }
 
@@ -53,7 +44,7 @@ TEST(FileChanges, AChangeClosedWithoutCommittingLeavesNoTrace) {
     ASSERT_TRUE(change.OpenChange("A.RES"));
     ASSERT_TRUE(change.WriteAt(0, "new and longer"));
   }
-  EXPECT_EQ(Bytes("a.res"), "old");
+  EXPECT_EQ(TempDir::Read("a.res"), "old");
   EXPECT_EQ(Listing(), std::vector<std::string>{"a.res"});
 }
 
@@ -64,7 +55,7 @@ TEST(FileChanges, ANewFileAppearsWholeAtTheCommit) {
   ASSERT_TRUE(change.WriteAt(0, "header"));
   EXPECT_FALSE(std::filesystem::exists("New.Res"));
   ASSERT_TRUE(change.CommitChange());
-  EXPECT_EQ(Bytes("New.Res"), "header");
+  EXPECT_EQ(TempDir::Read("New.Res"), "header");
   EXPECT_FALSE(change.OpenChange("missing.res"));
 }
 
@@ -87,7 +78,7 @@ TEST(FileChanges, AStaleTemporaryIsRemoved) {
   TempDir::Touch("Sub/.pics.res.partial", "torn");
   dos::RemoveStaleChange("SUB\\PICS.RES");
   EXPECT_FALSE(std::filesystem::exists("Sub/.pics.res.partial"));
-  EXPECT_EQ(Bytes("Sub/pics.res"), "whole");
+  EXPECT_EQ(TempDir::Read("Sub/pics.res"), "whole");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace platform::testing {
@@ -28,6 +29,14 @@ class TempDir {
 
   static void Touch(const std::string& name, const std::string& text = "") {
     std::ofstream(name, std::ios::binary) << text;
+  }
+
+  // A file's bytes; empty when it cannot be read.
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
   }
 
  private:
