@@ -70,10 +70,9 @@ bool Move(ListView& v, int key, int height, int count) {
 }
 
 // The list's answer to a key that ends it.
-int Result(int key, const ListView& v, int count) {
+int Result(int key, const ListView& v) {
   if (key == kKeyEsc) return 0;
-  // An empty list has no item to choose.
-  if (key == kKeyEnter) return count >= 1 ? v.cur : 0;
+  if (key == kKeyEnter) return v.cur;
   return key > 0 ? -key : 0;
 }
 
@@ -93,8 +92,9 @@ int ListBox(Console& c, const std::vector<std::string>& items, int row, int col,
       DrawList(c, items, row, col, width, height, view);
       continue;
     }
+    if (*key == kKeyEnter && count < 1) continue;  // an empty list has no item to choose
     if (current) *current = view.cur;
-    return Result(*key, view, count);
+    return Result(*key, view);
   }
 }
 

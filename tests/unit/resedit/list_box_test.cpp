@@ -96,9 +96,9 @@ TEST_F(ListBoxes, TheHighlightedRowAndThePaddingToTheWidth) {
 }
 
 TEST_F(ListBoxes, EnterInAnEmptyListChoosesNothing) {
-  pc.Script("{DOWN}{UP}\n");
+  pc.Script("{DOWN}{UP}\nu");
   int current = -1;
-  EXPECT_EQ(ListBox(c, {}, 3, 5, 10, 4, 0, &current), 0);
+  EXPECT_EQ(ListBox(c, {}, 3, 5, 10, 4, 0, &current), -'u');  // Enter went by
 }
 
 }  // namespace
