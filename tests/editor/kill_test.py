@@ -12,6 +12,7 @@ when strace cannot trace here. The last line is "N kills, N failed".
 """
 import argparse
 import collections
+import os
 import re
 import shutil
 import subprocess
@@ -36,8 +37,11 @@ def run(qmred, work, keys, prefix=()):
     keys_path.write_text(keys, encoding="utf-8")
     command = [*prefix, str(qmred), "--display=headless", "--virtual-time",
                f"--keys={keys_path}", "GAME.QM"]
-    return subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL, capture_output=True,
-                          timeout=RUN_TIMEOUT_S)
+    env = dict(os.environ)
+    if prefix:  # the leak checker of a sanitizer build cannot work under a tracer
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    return subprocess.run(command, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=RUN_TIMEOUT_S)
 
 
 def fresh(root, name, resource=None):
