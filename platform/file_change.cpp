@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/dos.h"
@@ -72,11 +73,18 @@ bool File::BeginChange(std::string target, bool copy) {
   return true;
 }
 
+// The change replaces the file a link leads to, not the link, and a file that may
+// not be written stays as it is, as it would for a write in place.
 bool File::OpenChange(std::string_view dos_name) {
   auto path = FindExisting(dos_name);
   struct stat info {};
   if (!path || stat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  return BeginChange(*path, true);
+  if (access(path->c_str(), W_OK) != 0) return false;
+  char* real = realpath(path->c_str(), nullptr);
+  if (!real) return false;
+  std::string target = real;
+  std::free(real);
+  return BeginChange(std::move(target), true);
 }
 
 bool File::CreateChange(std::string_view dos_name) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -69,6 +70,28 @@ TEST(FileChanges, TheFileKeepsItsPermissions) {
   struct stat info {};
   ASSERT_EQ(stat("shared.res", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(FileChanges, ALinkKeepsLeadingToTheChangedFile) {
+  TempDir dir;
+  std::filesystem::create_directory("store");
+  TempDir::Touch("store/real.res", "old");
+  std::filesystem::create_symlink("store/real.res", "link.res");
+  dos::File change;
+  ASSERT_TRUE(change.OpenChange("LINK.RES"));
+  ASSERT_TRUE(change.WriteAt(0, "new"));
+  ASSERT_TRUE(change.CommitChange());
+  EXPECT_TRUE(std::filesystem::is_symlink("link.res"));
+  EXPECT_EQ(TempDir::Read("store/real.res"), "new");
+}
+
+TEST(FileChanges, AFileThatMayNotBeWrittenIsKept) {
+  TempDir dir;
+  dos::File change;
+  TempDir::Touch("locked.res", "keep");
+  chmod("locked.res", 0444);
+  if (access("locked.res", W_OK) == 0) GTEST_SKIP() << "root writes read-only files";
+  EXPECT_FALSE(change.OpenChange("locked.res"));
 }
 
 TEST(FileChanges, AStaleTemporaryIsRemoved) {
