@@ -125,6 +125,12 @@ void FindResourceFile(Editor& ed, const std::string& program) {
 void RunQmred(platform::Machine& machine, std::string_view command_tail) {
   Editor ed(machine);
   platform::keyboard::InstallBreakSignal();
+  // Ctrl+Break leaves as Esc does; every change is on the disk already.
+  machine.on_break = [&ed] { ExitEditor(ed); };
+  struct ForgetHandler {
+    platform::Machine& m;
+    ~ForgetHandler() { m.on_break = nullptr; }
+  } forget{machine};
   common::LoadRomFont(machine, ed.console.kit);
   std::string program(common::TrimLeft(command_tail));
   if (program.empty()) ShowUsage(ed);
