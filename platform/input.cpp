@@ -101,10 +101,8 @@ void ApplyMouse(Machine& m, const InputEvent& event) {
   if (event.kind == InputEvent::Kind::MouseMove) {
     m.mouse.x = std::clamp(event.x, 0, 639);
     m.mouse.y = std::clamp(event.y, 0, 199);
-  } else if (event.button == 0) {
-    m.mouse.left = event.down;
   } else {
-    m.mouse.right = event.down;
+    mouse::SetButton(m, event.button == 0 ? 0 : 1, event.down);
   }
   if (mouse::Shown(m)) m.video.dirty = true;
 }
