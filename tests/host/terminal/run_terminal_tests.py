@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The terminal display under tmux: each case starts qmark --display=terminal in a
-detached tmux server of its own, types into it with send-keys and polls capture-pane
-until what it waits for shows or a deadline passes. A wrapper around qmark prints its
-exit status and whether the terminal's modes came back as they were, then sleeps, so
-that the pane's state stays to be looked at until the server is killed.
+"""The terminal display under tmux: each case starts qmark (or qmred) --display=terminal
+in a detached tmux server of its own, types into it with send-keys and polls
+capture-pane until what it waits for shows or a deadline passes. A wrapper around the
+program prints its exit status and whether the terminal's modes came back as they
+were, then sleeps, so that the pane's state stays to be looked at until the server is
+killed.
 
 Exit status 0 when every case passed, 1 when one failed, 77 when tmux is missing.
 """
@@ -11,6 +12,7 @@ import argparse
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -23,11 +25,11 @@ UPPER_HALF = "\u2580"
 
 WRAPPER = """#!/bin/sh
 before=$(stty -g)
-"$QMARK" --display=terminal "$@"
+"$PROGRAM" --display=terminal "$@"
 status=$?
 after=$(stty -g)
 if [ "$before" = "$after" ]; then echo "MODES SAME"; else echo "MODES CHANGED"; fi
-echo "QMARK EXIT $status"
+echo "PROGRAM EXIT $status"
 exec sleep 600
 """
 
@@ -39,7 +41,7 @@ class Failure(Exception):
 class Pane:
     """One tmux server with one pane running the wrapper."""
 
-    def __init__(self, work, qmark, program, width, height, env):
+    def __init__(self, work, binary, program, width, height, env):
         self.work = work
         self.socket = "qmterm-%d-%s" % (os.getpid(), os.path.basename(work))
         conf = os.path.join(work, "tmux.conf")
@@ -50,7 +52,7 @@ class Pane:
         with open(wrapper, "w") as f:
             f.write(WRAPPER)
         os.chmod(wrapper, 0o755)
-        environment = {"QMARK": qmark, "SDL_AUDIODRIVER": "dummy", "LANG": "C.UTF-8"}
+        environment = {"PROGRAM": binary, "SDL_AUDIODRIVER": "dummy", "LANG": "C.UTF-8"}
         environment.update(env)
         command = "cd %s && exec env %s ./wrapper.sh %s" % (
             shell_quote(work),
@@ -94,8 +96,31 @@ class Pane:
         return self.wait_for(repr(text), lambda screen: text in screen)
 
     def wait_end(self):
-        screen = self.wait_for("the end of qmark", lambda s: "QMARK EXIT" in s)
-        return int(re.search(r"QMARK EXIT (\d+)", screen).group(1)), screen
+        screen = self.wait_for("the end of the program", lambda s: "PROGRAM EXIT" in s)
+        return int(re.search(r"PROGRAM EXIT (\d+)", screen).group(1)), screen
+
+    def wait_for_change(self, what, before):
+        """Polls the screen, colours included, until it is no longer `before`."""
+        deadline = time.monotonic() + DEADLINE_SECONDS
+        while True:
+            now = self.screen(escapes=True)
+            if now != before:
+                return now
+            if time.monotonic() > deadline:
+                raise Failure("%s: the screen did not change:\n%s" % (what, self.screen()))
+            time.sleep(POLL_SECONDS)
+
+    def mouse(self, code, column, row, release=False):
+        """An xterm mouse report for the 0-based cell (column, row), in the encoding
+        the program asked for: code 0 a left press, 32 a move with it held."""
+        if self.flag("mouse_sgr_flag") == "1":
+            return "\x1b[<%d;%d;%d%s" % (code, column + 1, row + 1, "m" if release else "M")
+        return "\x1b[M" + chr(32 + (3 if release else code)) + chr(33 + column) + chr(33 + row)
+
+    def click(self, column, row):
+        """A left click, its press and release in one write, as a terminal sends them."""
+        press, release = self.mouse(0, column, row), self.mouse(0, column, row, release=True)
+        self.send(press + release, literal=True)
 
     def record(self, path):
         """From now on, everything the pane's programs write is copied to `path`."""
@@ -152,7 +177,7 @@ def case_name_and_resize(pane_for):
     status, screen = pane.wait_end()
     expect_restored(pane, status, screen, 0)
     # tmux ends every mouse mode at once, a terminal such as xterm only the one named.
-    output = wait_for_file(record, b"QMARK EXIT")
+    output = wait_for_file(record, b"PROGRAM EXIT")
     expect(output.rfind(b"\x1b[?1003l") > output.rfind(b"\x1b[?1003h"),
            "the any-motion mouse mode was not switched off")
 
@@ -225,6 +250,88 @@ def case_break_in_loop(pane_for):
     expect_restored(pane, status, screen, 0)
 
 
+def resource_entries(path):
+    """The directory of a resource file: (kind, name, data) for every entry."""
+    data = open(path, "rb").read()
+    count, directory = struct.unpack_from("<hd", data, 3)
+    entries = []
+    for i in range(count):
+        at = int(directory) + 46 * i
+        offset = struct.unpack_from("<d", data, at + 28)[0]
+        entries.append((data[at + 2], data[at + 3:at + 28], data[int(offset):]))
+    return entries
+
+
+def open_new_sprite(pane):
+    """From the name of a new resource file to the sprite painter on a new sprite."""
+    pane.wait_text("Enter the filename:")
+    pane.send("game.res", literal=True)
+    pane.send("Enter")
+    pane.wait_text("COMMENT: Quillmark Resource")
+    pane.send("a")
+    pane.wait_text("Sprite Graphic")
+    pane.send("Down", "Down", "Enter")
+    pane.wait_for("the sprite painter in half blocks", lambda s: s.count(UPPER_HALF) >= 2000)
+
+
+def grid_cell_under(column, row):
+    """The painter's grid cell under a 0-based cell of a 100 x 30 terminal: the picture
+    takes columns 10 to 89 and every row, and a cell points at the top left pixel of
+    the part of the picture it shows; a grid cell is 5 x 5 pixels."""
+    return (column - 10) * 320 // 80 // 5, row * 200 // 30 // 5
+
+
+def case_editor_sprite(pane_for):
+    """qmred: the creation question answered with a click on Yes, the sprite painter
+    painted with the mouse (a click, then a drag), saved, and the terminal restored."""
+    pane = pane_for("no_resource.qm", 100, 30, {"COLORTERM": "truecolor"}, editor=True)
+    pane.wait_text("No resource file is defined for")
+    pane.click(27, 12)  # Yes, at row 13, column 28
+    open_new_sprite(pane)
+    pane.send("Right", "Right", "Right", "Right")  # colour 4
+    painted = set()
+    before = pane.screen(escapes=True)
+    pane.click(22, 3)
+    before = pane.wait_for_change("a click on the grid", before)
+    painted.add(grid_cell_under(22, 3))
+    # Each step paints a cell of its own, so the picture changes before the next.
+    for row in range(1, 7):
+        pane.send(pane.mouse(0 if row == 1 else 32, 30, row), literal=True)
+        before = pane.wait_for_change("a drag over the grid", before)
+        painted.add(grid_cell_under(30, row))
+    pane.send(pane.mouse(0, 30, 6, release=True), literal=True)
+    pane.send("Escape")
+    pane.wait_text("Save changes to this sprite? (Y/n/c)")
+    pane.send("y")
+    pane.wait_text("Enter up to 25 characters for the identifier:")
+    pane.send("ball", literal=True)
+    pane.send("Enter")
+    status, screen = pane.wait_end()
+    expect_restored(pane, status, screen, 0)
+    entries = resource_entries(os.path.join(pane.work, "game.res"))
+    expect(len(entries) == 2, "%d entries in the resource file" % len(entries))
+    kind, name, data = entries[1]
+    expect(kind == 2 and name == b"ball".ljust(25), "entry 2 is kind %d, name %r" % (kind, name))
+    want = bytes(4 if (i // 20, i % 20) in painted else 255 for i in range(400))
+    expect(data == want,
+           "the sprite's bytes are not the cells painted %s: %r" % (sorted(painted), data))
+
+
+def case_editor_break(pane_for):
+    """Ctrl+C in qmred's sprite painter (mode 13h) gives the terminal back, and the
+    resource file made before it stays whole."""
+    pane = pane_for("no_resource.qm", 100, 30, editor=True)
+    pane.wait_text("No resource file is defined for")
+    pane.send("y")
+    open_new_sprite(pane)
+    pane.send("C-c")
+    status, screen = pane.wait_end()
+    expect_restored(pane, status, screen, 0)
+    expect(UPPER_HALF not in screen, "the picture is still on the terminal:\n" + screen)
+    size = os.path.getsize(os.path.join(pane.work, "game.res"))
+    expect(size == 2059, "the new resource file has %d bytes, not 2059" % size)
+
+
 def case_not_a_terminal(qmark, work):
     """Without a terminal the display falls back to the plain stream, with one line."""
     shutil.copy(os.path.join(HERE, "ask_name.qm"), work)
@@ -238,18 +345,21 @@ def case_not_a_terminal(qmark, work):
            "not one line on standard error:\n" + result.stderr)
 
 
-TMUX_CASES = [case_name_and_resize, case_picture, case_fatal_error, case_mouse, case_break_in_loop]
+TMUX_CASES = [case_name_and_resize, case_picture, case_fatal_error, case_mouse, case_break_in_loop,
+              case_editor_sprite, case_editor_break]
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--qmark", required=True)
+    parser.add_argument("--qmred", required=True)
     parser.add_argument("--filter", default="")
     args = parser.parse_args()
     if shutil.which("tmux") is None:
         print("tmux is not installed: the terminal display is not tested")
         return 77
     qmark = os.path.abspath(args.qmark)
+    qmred = os.path.abspath(args.qmred)
     failed = 0
     cases = [(c.__name__, c) for c in TMUX_CASES + [case_not_a_terminal]]
     for name, case in cases:
@@ -258,9 +368,9 @@ def main():
         work = tempfile.mkdtemp(prefix="qm-terminal-")
         panes = []
 
-        def pane_for(program, width, height, env=None):
+        def pane_for(program, width, height, env=None, editor=False):
             shutil.copy(os.path.join(HERE, program), work)
-            pane = Pane(work, qmark, program, width, height, env or {})
+            pane = Pane(work, qmred if editor else qmark, program, width, height, env or {})
             panes.append(pane)
             return pane
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """The window host on a virtual X server (ctest's host_window).
 
-usage: window_test.py --qmark PATH [--xvfb] [--keep]
+usage: window_test.py --qmark PATH --qmred PATH [--xvfb] [--keep]
 
 With --xvfb it starts an Xvfb of its own, on a display number the server picks
 itself (so that runs side by side never meet); without it, it uses $DISPLAY (say,
 under xvfb-run -a).
 
-Each case runs qmark with --display=window in a fresh directory. Screenshots
+Each case runs qmark (or qmred) with --display=window in a fresh directory. Screenshots
 (--screenshot, {SHOT}) show the colours the attributes and colour registers give;
 xwd's dumps of the window itself show that the window draws that picture, scaled
 with sharp pixels; xdotool types into the window and moves its mouse. Every wait
@@ -15,10 +15,13 @@ polls until a deadline. Needs xdotool and xwd (Debian's xdotool and x11-apps).
 The last line is "N passed, N failed".
 """
 import argparse
+import ctypes
+import ctypes.util
 import os
 import secrets
 import select
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -289,8 +292,158 @@ def case_last_screen(qmark, work):
         live.stop()
 
 
+def resource_entries(path):
+    """The directory of a resource file: (kind, name, data) for every entry."""
+    data = path.read_bytes()
+    count, directory = struct.unpack_from("<hd", data, 3)
+    entries = []
+    for i in range(count):
+        at = int(directory) + 46 * i
+        offset = struct.unpack_from("<d", data, at + 28)[0]
+        entries.append((data[at + 2], data[at + 3:at + 28], data[int(offset):]))
+    return entries
+
+
+def pointer_is(shown):
+    """True when the X pointer is `shown` (has visible pixels; a program that hides it
+    gets a blank one), and where the X fixes library is missing, to check nothing."""
+    if pointer_is.library is None:
+        pointer_is.library = PointerLibrary()
+    opaque = pointer_is.library.opaque_pixels()
+    return opaque < 0 or (opaque > 0) == shown
+
+
+class PointerLibrary:
+    class Image(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                    ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort),
+                    ("yhot", ctypes.c_ushort), ("serial", ctypes.c_ulong),
+                    ("pixels", ctypes.POINTER(ctypes.c_ulong))]
+
+    def __init__(self):
+        x11, fixes = ctypes.util.find_library("X11"), ctypes.util.find_library("Xfixes")
+        self.display = None
+        if not x11 or not fixes:
+            return
+        self.x11, self.fixes = ctypes.CDLL(x11), ctypes.CDLL(fixes)
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.fixes.XFixesGetCursorImage.restype = ctypes.POINTER(self.Image)
+        self.fixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(os.environ["DISPLAY"].encode())
+
+    def opaque_pixels(self):
+        """The pointer image's pixels that are not transparent (-1 when not known)."""
+        if not self.display:
+            return -1
+        image = self.fixes.XFixesGetCursorImage(self.display)
+        if not image:
+            return -1
+        size = image.contents.width * image.contents.height
+        opaque = sum(1 for i in range(size) if image.contents.pixels[i] >> 24)
+        self.x11.XFree(image)
+        return opaque
+
+
+pointer_is.library = None
+
+
+class EditorWindow(Live):
+    """qmred in a window: where its text cells and mode 13h pixels are on the window."""
+
+    def area(self):
+        window = until("the window's picture", self.grab)
+        return pictures.picture_area(window[0], window[1])
+
+    def cell_point(self, row, column):
+        """The middle of text cell (row, column), counted from 1."""
+        ax, ay, aw, ah = self.area()
+        return (ax + ((column - 1) * 8 + 4) * aw // 640, ay + ((row - 1) * 16 + 8) * ah // 400)
+
+    def pixel_point(self, x, y):
+        ax, ay, aw, ah = self.area()
+        return ax + (2 * x + 1) * aw // 640, ay + (2 * y + 1) * ah // 400
+
+    def move_to(self, point):
+        self.xdotool("mousemove", "--window", self.window, str(point[0]), str(point[1]))
+
+    def wait_for_colour(self, point, colour):
+        until(f"{colour} at {point}",
+              lambda: (w := self.grab()) and pictures.pixel(w, *point) == colour)
+
+
+def grid_cell_pixel(x, y):
+    """The middle of the sprite painter's grid cell (x, y): 5 x 5 pixels from (0, 0)."""
+    return 5 * x + 2, 5 * y + 2
+
+
+def case_editor_sprite(qmred, work):
+    """qmred: the creation question answered with a click on Yes, a name typed, the
+    sprite painter opened from the main list and painted with the mouse (a click and
+    a drag), then saved under a name typed at the prompt."""
+    (work / "prog.qm").write_text('SAY "hello"!\n')
+    scripted = work / "scripted"
+    scripted.mkdir()
+    shutil.copy(work / "prog.qm", scripted)
+    # The wait keeps the field's shot from the dialog's look at the mouse after "y".
+    (scripted / "shots.keys").write_text(
+        "{SHOT question.png}y{WAIT 0.1}{SHOT field.png}game.res\n{SHOT list.png}"
+        "a{DOWN}{DOWN}\n{SHOT sprite.png}{ESC}n{ESC}")
+    run_scripted(qmred, scripted, ["--keys=shots.keys", "prog.qm"])
+
+    live = EditorWindow(qmred, work, ["prog.qm"])
+    try:
+        live.wait_for_picture(pictures.read_png(scripted / "question.png"), cells_allowed=0)
+        live.move_to(live.cell_point(13, 28))
+        until("the pointer over the dialog", lambda: pointer_is(True))
+        # Press and release sent together, as a tap comes, still reach the dialog.
+        live.xdotool("mousedown", "1", "mouseup", "1")
+        # Keys typed before the field is there would be the dialog's.
+        live.wait_for_picture(pictures.read_png(scripted / "field.png"), cells_allowed=1)
+        live.xdotool("type", "game.res")
+        live.xdotool("key", "Return")
+        live.wait_for_picture(pictures.read_png(scripted / "list.png"), cells_allowed=0)
+        live.xdotool("key", "a", "Down", "Down", "Return")
+        live.wait_for_picture(pictures.read_png(scripted / "sprite.png"), cells_allowed=0)
+        live.xdotool("key", "Right", "Right", "Right", "Right")  # colour 4, red
+
+        clicked = live.pixel_point(*grid_cell_pixel(3, 4))
+        live.move_to(clicked)
+        until("the pointer over the grid", lambda: pointer_is(True))
+        live.xdotool("mousedown", "1", "mouseup", "1")
+        live.wait_for_colour(clicked, VGA_RED)
+        live.move_to(live.pixel_point(*grid_cell_pixel(10, 2)))
+        live.xdotool("mousedown", "1")
+        try:
+            for y in range(2, 7):
+                point = live.pixel_point(*grid_cell_pixel(10, y))
+                live.move_to(point)
+                live.wait_for_colour(point, VGA_RED)
+        finally:
+            live.xdotool("mouseup", "1")
+        live.xdotool("key", "Escape")
+        until("the pointer hidden at the question", lambda: pointer_is(False))
+        live.xdotool("key", "y")
+        live.xdotool("type", "ball")
+        live.xdotool("key", "Return")
+        check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
+    finally:
+        live.stop()
+
+    entries = resource_entries(work / "game.res")
+    check(len(entries) == 2, f"{len(entries)} entries in the resource file")
+    kind, name, data = entries[1]
+    check(kind == 2 and name == b"ball".ljust(25), f"entry 2 is kind {kind}, name {name!r}")
+    painted = {20 * 3 + 4} | {20 * 10 + y for y in range(2, 7)}
+    want = bytes(4 if i in painted else 255 for i in range(400))
+    check(data == want, "the sprite's bytes are not the cells painted: "
+          f"{[i for i in range(400) if data[i:i + 1] != want[i:i + 1]]}")
+
+
 CASES = [case_text_colours, case_vga_text, case_keys_and_mouse, case_break_in_loop,
          case_last_screen]
+EDITOR_CASES = [case_editor_sprite]
 
 
 def start_xvfb(root):
@@ -326,6 +479,7 @@ def start_xvfb(root):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--qmark", required=True)
+    parser.add_argument("--qmred", required=True)
     parser.add_argument("--xvfb", action="store_true", help="start an X server of its own")
     parser.add_argument("--keep", action="store_true", help="keep the working directories")
     args = parser.parse_args()
@@ -340,11 +494,12 @@ def main():
         print("0 passed, 1 failed")
         return 1
     qmark = str(Path(args.qmark).resolve())
+    qmred = str(Path(args.qmred).resolve())
     root = Path(tempfile.mkdtemp(prefix="qm-window-"))
     server = None
     try:
         server = start_xvfb(root) if args.xvfb else None
-        passed, failed = run_cases(qmark, root)
+        passed, failed = run_cases(qmark, qmred, root)
     except Failure as error:
         print(f"FAIL  {error}")
         passed, failed = 0, 1
@@ -360,13 +515,13 @@ def main():
     return 0 if failed == 0 else 1
 
 
-def run_cases(qmark, root):
+def run_cases(qmark, qmred, root):
     passed = failed = 0
-    for case in CASES:
+    for case, program in [(c, qmark) for c in CASES] + [(c, qmred) for c in EDITOR_CASES]:
         work = root / case.__name__
         work.mkdir()
         try:
-            case(qmark, work)
+            case(program, work)
             passed += 1
             print(f"ok    {case.__name__}")
         except (Failure, subprocess.SubprocessError, OSError) as error:
