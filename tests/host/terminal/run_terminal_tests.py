@@ -99,15 +99,16 @@ class Pane:
         screen = self.wait_for("the end of the program", lambda s: "PROGRAM EXIT" in s)
         return int(re.search(r"PROGRAM EXIT (\d+)", screen).group(1)), screen
 
-    def wait_for_change(self, what, before):
-        """Polls the screen, colours included, until it is no longer `before`."""
+    def wait_for_painted(self, column, row):
+        """Polls until the upper half of the 0-based cell (column, row) of the picture
+        is no longer black."""
         deadline = time.monotonic() + DEADLINE_SECONDS
         while True:
-            now = self.screen(escapes=True)
-            if now != before:
-                return now
+            upper, _ = cell_colours(self.screen(escapes=True), column, row)
+            if upper not in ("2;0;0;0", "default"):
+                return
             if time.monotonic() > deadline:
-                raise Failure("%s: the screen did not change:\n%s" % (what, self.screen()))
+                raise Failure("nothing was painted at cell %d, %d" % (column, row))
             time.sleep(POLL_SECONDS)
 
     def mouse(self, code, column, row, release=False):
@@ -134,6 +135,30 @@ class Pane:
                 os.unlink(self.socket_path)
             except FileNotFoundError:
                 pass
+
+
+def cell_colours(screen, column, row):
+    """The foreground and background of a 0-based cell of a capture-pane -e screen, as
+    the text after 38; or 48; of their escape sequence ("2;R;G;B", "5;N") or "default"."""
+    colours = ["default", "default"]
+    for y, line in enumerate(screen.split("\n")):
+        x = 0
+        for part in re.split(r"(\x1b\[[0-9;]*m)", line):
+            if not part.startswith("\x1b["):
+                if y == row and x <= column < x + len(part):
+                    return tuple(colours)
+                x += len(part)
+                continue
+            params = part[2:-1].split(";")
+            while params:
+                code = params.pop(0)
+                if code in ("38", "48"):
+                    count = 4 if params[0] == "2" else 2
+                    colours[code == "48"] = ";".join(params[:count])
+                    params = params[count:]
+                elif code in ("", "0"):
+                    colours = ["default", "default"]
+    return tuple(colours)
 
 
 def shell_quote(text):
@@ -288,16 +313,14 @@ def case_editor_sprite(pane_for):
     pane.wait_text("No resource file is defined for")
     pane.click(27, 12)  # Yes, at row 13, column 28
     open_new_sprite(pane)
-    pane.send("Right", "Right", "Right", "Right")  # colour 4
-    painted = set()
-    before = pane.screen(escapes=True)
+    pane.send("Right", "Right", "Right", "Right")  # colour 4, taken before the mouse
     pane.click(22, 3)
-    before = pane.wait_for_change("a click on the grid", before)
-    painted.add(grid_cell_under(22, 3))
-    # Each step paints a cell of its own, so the picture changes before the next.
+    pane.wait_for_painted(22, 3)
+    painted = {grid_cell_under(22, 3)}
+    # Each step waits for its cell: moves the editor has not read yet would merge.
     for row in range(1, 7):
         pane.send(pane.mouse(0 if row == 1 else 32, 30, row), literal=True)
-        before = pane.wait_for_change("a drag over the grid", before)
+        pane.wait_for_painted(30, row)
         painted.add(grid_cell_under(30, row))
     pane.send(pane.mouse(0, 30, 6, release=True), literal=True)
     pane.send("Escape")
