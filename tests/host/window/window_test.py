@@ -304,16 +304,10 @@ def resource_entries(path):
     return entries
 
 
-def pointer_is(shown):
-    """True when the X pointer is `shown` (has visible pixels; a program that hides it
-    gets a blank one), and where the X fixes library is missing, to check nothing."""
-    if pointer_is.library is None:
-        pointer_is.library = PointerLibrary()
-    opaque = pointer_is.library.opaque_pixels()
-    return opaque < 0 or (opaque > 0) == shown
+class Pointer:
+    """The X pointer's image, read through the X fixes library by ctypes: a program
+    that hides the pointer over its window gets a blank one."""
 
-
-class PointerLibrary:
     class Image(ctypes.Structure):
         _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
                     ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort),
@@ -333,20 +327,27 @@ class PointerLibrary:
         self.fixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
         self.display = self.x11.XOpenDisplay(os.environ["DISPLAY"].encode())
 
-    def opaque_pixels(self):
-        """The pointer image's pixels that are not transparent (-1 when not known)."""
-        if not self.display:
-            return -1
-        image = self.fixes.XFixesGetCursorImage(self.display)
+    def shown(self):
+        """True when the pointer has pixels that are not transparent; None when the
+        library is not there."""
+        image = self.fixes.XFixesGetCursorImage(self.display) if self.display else None
         if not image:
-            return -1
+            return None
         size = image.contents.width * image.contents.height
-        opaque = sum(1 for i in range(size) if image.contents.pixels[i] >> 24)
+        opaque = any(image.contents.pixels[i] >> 24 for i in range(size))
         self.x11.XFree(image)
         return opaque
 
 
-pointer_is.library = None
+def pointer_is(shown):
+    """True when the X pointer is shown or hidden as `shown` says (always true where
+    it cannot be read: nothing is checked then)."""
+    global POINTER
+    POINTER = POINTER or Pointer()
+    return POINTER.shown() in (shown, None)
+
+
+POINTER = None
 
 
 class EditorWindow(Live):
