@@ -31,7 +31,7 @@ constexpr std::size_t kSpriteBytes = 400;
 constexpr double kSpriteRecordedLength = 402;  // the two bytes after the sprite count too
 constexpr std::size_t kNameBytes = 25;
 constexpr int kShortNameWidth = 25;
-constexpr int kCommentWidth = 45;
+constexpr int kCommentWidth = 42;  // the field ends inside the main screen's frame
 
 // The position in this list, less one, is the kind code.
 const std::vector<std::string> kAddList = {
