@@ -125,16 +125,20 @@ std::string SubdirectorySpecification(const PickerLists& lists) {
   return directory.substr(0, slash + 1);
 }
 
+// Up and Down move one item, scrolling by one when the current item leaves the page.
+void StepOne(int& cur, int& top, int count, int shown, int key) {
+  if (key == kKeyUp && cur > 1 && --cur < top) --top;
+  if (key == kKeyDown && cur < count && ++cur > top + shown - 1) ++top;
+}
+
 bool MoveInFiles(PickerFileList& files, int key) {
   int count = FileCount(files);
   int& cur = files.cur;
   int& top = files.top;
   switch (key) {
     case kKeyUp:
-      if (cur > 1 && --cur < top) --top;
-      return true;
     case kKeyDown:
-      if (cur < count && ++cur > top + kFilesShown - 1) ++top;
+      StepOne(cur, top, count, kFilesShown, key);
       return true;
     case kKeyLeft:
       if (cur > 8) {
@@ -187,10 +191,8 @@ bool MoveInSubdirectories(PickerSubdirectoryList& subdirectories, int key) {
   int& top = subdirectories.top;
   switch (key) {
     case kKeyUp:
-      if (cur > 1 && --cur < top) --top;
-      return true;
     case kKeyDown:
-      if (cur < count && ++cur > top + kSubdirectoriesShown - 1) ++top;
+      StepOne(cur, top, count, kSubdirectoriesShown, key);
       return true;
     case kKeyHome:
       cur = std::min(1, count);

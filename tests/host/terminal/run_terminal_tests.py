@@ -12,11 +12,14 @@ import argparse
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from resource_entries import resource_entries  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEADLINE_SECONDS = 30
@@ -273,18 +276,6 @@ def case_break_in_loop(pane_for):
     pane.send("Enter")
     status, screen = pane.wait_end()
     expect_restored(pane, status, screen, 0)
-
-
-def resource_entries(path):
-    """The directory of a resource file: (kind, name, data) for every entry."""
-    data = open(path, "rb").read()
-    count, directory = struct.unpack_from("<hd", data, 3)
-    entries = []
-    for i in range(count):
-        at = int(directory) + 46 * i
-        offset = struct.unpack_from("<d", data, at + 28)[0]
-        entries.append((data[at + 2], data[at + 3:at + 28], data[int(offset):]))
-    return entries
 
 
 def open_new_sprite(pane):

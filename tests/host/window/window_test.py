@@ -21,7 +21,6 @@ import os
 import secrets
 import select
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -30,7 +29,9 @@ import traceback
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 import pictures  # noqa: E402
+from resource_entries import resource_entries  # noqa: E402
 
 DEADLINE_S = 30
 RUN_TIMEOUT_S = 60
@@ -290,18 +291,6 @@ def case_last_screen(qmark, work):
         check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
     finally:
         live.stop()
-
-
-def resource_entries(path):
-    """The directory of a resource file: (kind, name, data) for every entry."""
-    data = path.read_bytes()
-    count, directory = struct.unpack_from("<hd", data, 3)
-    entries = []
-    for i in range(count):
-        at = int(directory) + 46 * i
-        offset = struct.unpack_from("<d", data, at + 28)[0]
-        entries.append((data[at + 2], data[at + 3:at + 28], data[int(offset):]))
-    return entries
 
 
 class Pointer:
