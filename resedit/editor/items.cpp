@@ -180,16 +180,21 @@ bool RefusedAsFull(Editor& ed) {
 
 // The source's bytes as copying them one at a time from its position to the file's
 // end gives them: where the source reaches past the old end, it reads the bytes the
-// copy has just written.
+// copy has just written; before the file's start or past its end there is nothing (0).
 std::string CopiedData(Editor& ed, const ResourceEntry& source, int64_t end) {
   int16_t length = common::DataLengthOf(source);
   if (length <= 0) return {};
   int64_t from = common::DataOffsetOf(source);
   std::string copy(std::size_t(length), '\0');
-  int64_t before_end = std::clamp<int64_t>(end - from, 0, length);
-  std::string existing = ed.resources.file.ReadBytes(from, std::size_t(before_end));
-  copy.replace(0, existing.size(), existing);
-  for (int64_t i = before_end; i < length; ++i) copy[std::size_t(i)] = copy[std::size_t(from + i - end)];
+  int64_t first = std::max<int64_t>(from, 0), last = std::min<int64_t>(from + length, end);
+  if (first < last) {
+    std::string existing = ed.resources.file.ReadBytes(first, std::size_t(last - first));
+    copy.replace(std::size_t(first - from), existing.size(), existing);
+  }
+  for (int64_t i = std::max<int64_t>(end - from, 0); i < length; ++i) {
+    int64_t written = from + i - end;  // how far into the copy the byte read lies
+    if (written < i) copy[std::size_t(i)] = copy[std::size_t(written)];
+  }
   return copy;
 }
 

@@ -141,6 +141,7 @@ def main():
     with_sprite = ResourceFile()
     with_sprite.add(2, b"diagonal", sprite_pixels(), length=402)
     write("sprite/edit_stored", "GAME.RES", with_sprite.bytes())
+    write("main/duplicate_sprite", "GAME.RES", with_sprite.bytes())
 
     with_picture = ResourceFile()
     with_picture.add(1, b"few_colours.gif", fixture("few_colours.gif"))
