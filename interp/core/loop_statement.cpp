@@ -38,7 +38,7 @@ bool ReadHeader(Interpreter& in, std::string_view s, LoopHeader& h) {
   // A copy: the words are read while expressions are evaluated.
   std::vector<std::string> words(list.begin(), list.begin() + n + 2);
   h.name = words[1];
-  for (int w = 2; w <= n; ++w) {
+  for (int w = 2; w <= n; w += 2) {
     const std::string& word = words[std::size_t(w)];
     const std::string& value = words[std::size_t(w + 1)];
     if (word == "BY" || word == "AS") {
@@ -51,7 +51,6 @@ bool ReadHeader(Interpreter& in, std::string_view s, LoopHeader& h) {
       ReportError(in, kErrorMissingParameters, in.current_line);
       return false;
     }
-    ++w;
   }
   return true;
 }
