@@ -197,6 +197,26 @@ bool PumpHost(Machine& m, Want want, std::chrono::steady_clock::time_point deadl
   return false;
 }
 
+bool IsBreakItem(const ScriptItem& item) {
+  return item.kind == ScriptItem::Kind::Input && host::IsBreak(item.event);
+}
+
+// A script's Ctrl+Break interrupts as the keyboard's does, without waiting for a read.
+// The {WAIT}s just before it are its own: they run here too, and hold it back.
+void TakeScriptBreak(Machine& m) {
+  InputState& in = m.input;
+  if (Held(m)) return;
+  std::size_t at = in.next;
+  while (at < in.script.size() && in.script[at].kind == ScriptItem::Kind::Wait) ++at;
+  if (at >= in.script.size() || !IsBreakItem(in.script[at])) return;
+  if (at > in.next) {
+    RunItem(m, in.script[in.next++]);
+    if (Held(m)) return;
+  }
+  in.next = at + 1;
+  keyboard::RaiseBreak(m);
+}
+
 }  // namespace
 
 bool WriteRecord(const Machine& m, const std::string& path) {
@@ -209,7 +229,8 @@ bool WriteRecord(const Machine& m, const std::string& path) {
 }
 
 void TakeWaitingBreak(Machine& m) {
-  if (m.input.from_script || !m.host->BreakWaiting()) return;
+  if (m.input.from_script) return TakeScriptBreak(m);
+  if (!m.host->BreakWaiting()) return;
   auto now = std::chrono::steady_clock::now();
   while (auto event = m.host->NextInput(now)) {
     if (host::IsBreak(*event)) {

@@ -1,6 +1,7 @@
 // Where keys and mouse moves come from: a keys script, or the host. Input is
 // taken only when the program looks for it: a key when the program reads the
-// keyboard and the buffer is empty, mouse items when it reads the mouse.
+// keyboard and the buffer is empty, mouse items when it reads the mouse. Only
+// Ctrl+Break (and Ctrl+C) comes unasked, at the next poll.
 #pragma once
 
 #include <chrono>
@@ -49,8 +50,9 @@ bool Ended(const Machine& m);
 // run second it comes free.
 bool Held(const Machine& m, double* release = nullptr);
 
-// A Ctrl+C or Ctrl+Break that waits in the host's input raises the trap even while
-// the program reads no input; what came before it stays for the program.
+// A Ctrl+C or Ctrl+Break that waits in the host's input, or that is a keys script's
+// next item, raises the trap even while the program reads no input; what came before
+// it stays for the program.
 void TakeWaitingBreak(Machine& m);
 
 // --record: writes what was recorded to `path`; false (with a line on standard

@@ -93,6 +93,41 @@ TEST(Input, AKeyIsTakenOnlyWhenTheProgramLooksForOne) {
   EXPECT_TRUE(input::Ended(t.machine));
 }
 
+// A script's break comes at the next poll, as the keyboard's does, but only when it is
+// the next item: keys and mouse moves before it wait for a read. A {WAIT} just before
+// it starts at the poll and holds it back.
+TEST(Input, AScriptBreakThatIsTheNextItemComesWithoutARead) {
+  struct Case {
+    const char* script;
+    bool raised_at_once;
+  };
+  const Case cases[] = {
+      {"{CTRL+C}", true},          {"{CTRL+BREAK}x", true},       {"a{CTRL+C}", false},
+      {"{WAIT 1}{CTRL+C}", false}, {"{MOUSE 1 1}{CTRL+C}", false}, {"{WAIT 1}a{CTRL+C}", false},
+      {"{WAIT 0}{CTRL+C}", true},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    t.Script(c.script);
+    input::TakeWaitingBreak(t.machine);
+    EXPECT_EQ(t.machine.keyboard.break_trap, c.raised_at_once) << c.script;
+  }
+}
+
+TEST(Input, AScriptBreakAfterWaitsComesWhenTheyAreOver) {
+  TestMachine t;
+  t.Script("{WAIT 1}{WAIT 2}{CTRL+C}x");
+  for (double now : {0.0, 0.5, 1.0, 2.5}) {
+    t.machine.clock.virtual_seconds = now;
+    input::TakeWaitingBreak(t.machine);
+    EXPECT_FALSE(t.machine.keyboard.break_trap) << now;
+  }
+  t.machine.clock.virtual_seconds = 3;
+  input::TakeWaitingBreak(t.machine);
+  EXPECT_TRUE(t.machine.keyboard.break_trap);
+  EXPECT_EQ(keyboard::TakeKey(t.machine), 0x2D78);
+}
+
 TEST(Input, AWaitHoldsWhatFollowsUntilItsTimeInVirtualTime) {
   TestMachine t;
   t.Script("a{WAIT 1}b");
