@@ -27,6 +27,24 @@ struct SplitName {
   std::vector<std::string> dos_components;  // as the program spelt them (code page 437)
 };
 
+// ConfineTo's folder, absolute and without "." or ".." components; empty: none.
+std::filesystem::path confinement;
+
+// Lexically: the folders a harness confines a run to hold no links that lead out.
+bool Inside(const std::string& host_path) {
+  if (confinement.empty()) return true;
+  std::error_code ec;
+  auto path = std::filesystem::absolute(host_path.empty() ? "." : host_path, ec).lexically_normal();
+  if (ec) return false;
+  return std::mismatch(confinement.begin(), confinement.end(), path.begin(), path.end()).first ==
+         confinement.end();
+}
+
+std::optional<std::string> InsideOnly(std::optional<std::string> host_path) {
+  if (host_path && !Inside(*host_path)) return std::nullopt;
+  return host_path;
+}
+
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -211,18 +229,27 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
 
 }  // namespace
 
+void ConfineTo(const std::string& host_folder) {
+  confinement.clear();
+  if (host_folder.empty()) return;
+  confinement = std::filesystem::absolute(host_folder).lexically_normal();
+  if (!confinement.has_filename()) confinement = confinement.parent_path();
+}
+
+bool Confined() { return !confinement.empty(); }
+
 std::optional<std::string> FindExisting(std::string_view dos_name) {
   SplitName name = Split(dos_name);
   if (name.components.empty()) {
-    if (name.from_root) return std::string("/");
+    if (name.from_root) return InsideOnly(std::string("/"));
     return std::nullopt;
   }
-  return Resolve(name, name.components.size());
+  return InsideOnly(Resolve(name, name.components.size()));
 }
 
 std::string PathForCreate(std::string_view dos_name) {
   SplitName name = Split(dos_name);
-  if (name.components.empty()) return name.from_root ? "/" : "";
+  if (name.components.empty()) return name.from_root && Inside("/") ? "/" : "";
   std::string path = Start(name);
   bool resolving = true;
   for (std::size_t i = 0; i < name.components.size(); ++i) {
@@ -231,13 +258,13 @@ std::string PathForCreate(std::string_view dos_name) {
     resolving = found.has_value();
     path = found ? *found : Join(path, name.components[i]);
   }
-  return path;
+  return Inside(path) ? path : "";
 }
 
 bool AnyFileMatches(std::string_view dos_pattern) {
   SplitName name = Split(dos_pattern);
   if (name.components.empty()) return false;
-  auto dir = Resolve(name, name.components.size() - 1);
+  auto dir = InsideOnly(Resolve(name, name.components.size() - 1));
   if (!dir) return false;
   const std::string& mask = name.dos_components.back();
   std::error_code ec;
@@ -291,7 +318,7 @@ int FindFirst(DirectorySearch& search, std::string_view dos_spec, uint8_t attrib
     name.components.pop_back();
     name.dos_components.pop_back();
   }
-  auto dir = Resolve(name, name.components.size());
+  auto dir = InsideOnly(Resolve(name, name.components.size()));
   if (!dir || !IsDirectory(Listable(*dir))) return kErrorPathNotFound;
   std::error_code ec;
   std::filesystem::directory_iterator entries(Listable(*dir), ec);

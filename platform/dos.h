@@ -14,6 +14,14 @@
 
 namespace platform::dos {
 
+// Confines every name to the host folder `host_folder` and what lies below it: a name
+// that leads elsewhere (from the root, or up through "..") names nothing, so nothing
+// outside can be read, listed, made or changed, and no command runs in the host's
+// shell (it could reach anything). For harnesses that feed the system arbitrary
+// input; an empty folder lifts the confinement.
+void ConfineTo(const std::string& host_folder);
+bool Confined();
+
 // The host path of an existing file or directory, or nothing.
 std::optional<std::string> FindExisting(std::string_view dos_name);
 

@@ -110,7 +110,8 @@ bool File::CommitChange() {
 }
 
 void RemoveStaleChange(std::string_view dos_name) {
-  unlink(ChangePathFor(PathForCreate(dos_name)).c_str());
+  std::string target = PathForCreate(dos_name);
+  if (!target.empty()) unlink(ChangePathFor(target).c_str());
 }
 
 }  // namespace platform::dos

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "platform/charset.h"
+#include "platform/dos.h"
 #include "platform/machine.h"
 
 namespace platform::shell {
 
 int Run(Machine& m, std::string_view command_cp437) {
+  if (dos::Confined()) return -1;
   std::string command = charset::Utf8FromCp437(command_cp437);
   m.host->HandOver();
   std::fflush(nullptr);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell.h"
 #include "temp_dir.h"
+#include "test_machine.h"
 
 namespace platform {
 namespace {
@@ -236,6 +238,41 @@ TEST_F(DosNames, NamesOutsideTheCodePageShowAsQuestionMarksAndStillOpen) {
   ASSERT_TRUE(f.OpenRead("?.GIF"));
   ASSERT_TRUE(f.ReadAll(bytes));
   EXPECT_EQ(bytes, "mark");
+}
+
+// A harness confines a run to one folder: names that lead out of it, from the root or
+// up through "..", name nothing there, and no command runs.
+TEST_F(DosNames, AConfinedRunReachesNothingOutsideItsFolder) {
+  std::filesystem::current_path("Games");
+  struct Confinement {
+    Confinement() { dos::ConfineTo(std::filesystem::current_path().string()); }
+    ~Confinement() { dos::ConfineTo(""); }
+  } confined;
+  std::string games = dir.path().string() + "\\Games";
+  const char* outside[] = {"..\\HELLO.QM", "OLD\\..\\..\\HELLO.QM", "\\", "..", "C:\\"};
+  for (const char* name : outside) {
+    EXPECT_FALSE(dos::FindExisting(name)) << name;
+    EXPECT_EQ(dos::PathForCreate(name), "") << name;
+  }
+  EXPECT_EQ(dos::FindExisting("old\\maze.qm"), "Old/Maze.qm");
+  EXPECT_EQ(dos::FindExisting("..\\games\\old\\maze.qm"), "../Games/Old/Maze.qm");
+  EXPECT_TRUE(dos::FindExisting(games + "\\OLD"));
+  EXPECT_EQ(dos::PathForCreate("NEW.TXT"), "NEW.TXT");
+
+  dos::File file;
+  EXPECT_FALSE(file.OpenWrite("..\\NEW.TXT"));
+  EXPECT_FALSE(file.OpenRead("..\\HELLO.QM"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "NEW.TXT"));
+  EXPECT_FALSE(dos::AnyFileMatches("..\\*.QM"));
+  EXPECT_TRUE(dos::AnyFileMatches("OLD\\*.QM"));
+  dos::DirectorySearch search;
+  dos::FoundEntry found;
+  EXPECT_EQ(dos::FindFirst(search, "..\\*.*", 0, found), dos::kErrorPathNotFound);
+
+  testing::TestMachine t;
+  EXPECT_EQ(shell::Run(t.machine, "echo ran > RAN.TXT"), -1);
+  EXPECT_FALSE(std::filesystem::exists("RAN.TXT"));
+  std::filesystem::current_path(dir.path());
 }
 
 }  // namespace
