@@ -24,6 +24,7 @@ constexpr double kLongestWaitSeconds = 1e9;
 constexpr auto kRestSlice = std::chrono::milliseconds(20);
 constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 constexpr uint32_t kTicksPerDay = 0x1800B0;
+constexpr int kStatementsPerPoll = 1000;
 
 Steady::duration Span(double seconds) {
   seconds = seconds > 0 ? std::min(seconds, kLongestWaitSeconds) : 0;  // NaN too
@@ -142,8 +143,21 @@ void StoreTicks(Machine& m) {
   m.memory.Write32(kBiosDataArea + kBdaTicks, std::min(ticks, kTicksPerDay - 1));
 }
 
+namespace {
+
+// Every poll spends at least one statement, so that a wait that polls ends too.
+void SpendStatements(Machine& m) {
+  ClockState& c = m.clock;
+  if (c.statement_budget < 0) return;
+  c.statement_budget -= std::max(kStatementsPerPoll - c.poll_countdown, 1);
+  if (c.statement_budget < 0) throw ProcessEnd{kExitTimeout};
+}
+
+}  // namespace
+
 void SlowPoll(Machine& m) {
-  m.clock.poll_countdown = 1000;
+  SpendStatements(m);
+  m.clock.poll_countdown = kStatementsPerPoll;
   m.host->Pump();
   speaker::Service(m);
   PresentScreen(m);

@@ -15,6 +15,10 @@ struct ClockState {
   std::chrono::steady_clock::time_point run_start = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point timeout_at = std::chrono::steady_clock::time_point::max();
   int poll_countdown = 1000;   // statements until the next slow poll
+  // How many statements the run may still execute, counted at each slow poll; past
+  // them it ends as at its timeout. For harnesses that run any program they are
+  // given. Negative: no limit.
+  int64_t statement_budget = -1;
 };
 
 namespace clock {
@@ -48,7 +52,7 @@ void CheckTimeout(const Machine& m);
 void StoreTicks(Machine& m);
 
 // The slow half of StatementTick (machine.h): pumps the host, checks the timeout,
-// SIGINT and the Ctrl+Break trap, and re-arms the countdown.
+// the statement budget, SIGINT and the Ctrl+Break trap, and re-arms the countdown.
 void SlowPoll(Machine& m);
 
 // The real-time point of a moment `seconds` of the clock from now (for host waits).

@@ -77,6 +77,25 @@ TEST(Clock, ATimeoutEndsTheRunWithStatus124) {
   }
 }
 
+// The budget is spent a thousand statements at a time, and by every other poll.
+TEST(Clock, AStatementBudgetEndsTheRunAsATimeoutDoes) {
+  TestMachine t;
+  t.machine.clock.statement_budget = 2500;
+  int ran = 0;
+  try {
+    for (; ran < 10000; ++ran) StatementTick(t.machine);
+  } catch (const ProcessEnd& end) {
+    EXPECT_EQ(end.status, kExitTimeout);
+  }
+  EXPECT_EQ(ran, 2999);
+
+  TestMachine waiting;
+  waiting.machine.clock.statement_budget = 2;
+  clock::SlowPoll(waiting.machine);
+  clock::SlowPoll(waiting.machine);
+  EXPECT_THROW(clock::SlowPoll(waiting.machine), ProcessEnd);
+}
+
 TEST(Random, IsRepeatableUnderVirtualTimeAndBelowOne) {
   TestMachine a, b;
   for (int i = 0; i < 1000; ++i) {
