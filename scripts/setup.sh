@@ -25,6 +25,8 @@ PACKAGES=(
   xdotool
   x11-apps
   strace
+  clang
+  libclang-rt-14-dev
 )
 
 missing=()
