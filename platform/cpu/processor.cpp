@@ -3,6 +3,8 @@
 // machine's memory, so what code writes to B800h or A000h is on the screen.
 // Exceptions of the services (the run ending inside a key wait) never cross the
 // emulator's C frames: they are held, the emulator is stopped, and they go on after.
+// Every instruction is looked at before the emulator runs it (instruction_check.h),
+// and no access past the machine's memory reaches the emulator's own memory.
 #include "platform/cpu/processor.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/cpu/instruction_check.h"
 #include "platform/cpu/services.h"
 #include "platform/machine.h"
 
@@ -26,6 +29,12 @@ constexpr uint8_t kHlt = 0xF4;
 constexpr uint16_t kStackTop = 0xFFFC;  // below the return address
 constexpr uint32_t kInterruptFlag = 0x0200;
 constexpr uint32_t kAlwaysOneFlag = 0x0002;
+
+// An INT instruction is a soft interrupt; a processor exception (invalid opcode,
+// division by zero, a segment's limit passed) is a fault or a restart.
+bool IsFault(unsigned type) {
+  return (type & 0xFF) != INTR_TYPE_SOFT || (type & INTR_MODE_RESTART);
+}
 
 // The BIOS ROM, with the end of its 8 x 8 font past 1 MiB: read and run, not written.
 bool IsRom(uint32_t page) {
@@ -75,6 +84,7 @@ class Emulator {
 
  private:
   static Emulator& Of(x86emu_t* emu) { return *static_cast<Emulator*>(emu->_private); }
+  static int OnCode(x86emu_t* emu);
   static int OnInterrupt(x86emu_t* emu, u8 number, unsigned type);
   static unsigned OnAccess(x86emu_t* emu, u32 address, u32* value, unsigned type);
 
@@ -89,8 +99,10 @@ class Emulator {
   void Prepare(uint16_t data_segment);
   CallEnd Run();
   CallEnd HaltEnd() const;
+  bool OutOfBudget() const { return executed_ >= kInstructionBudget || work_ >= kWorkBudget; }
   void Serve(uint8_t number);
   void AccessPorts(uint32_t port, uint32_t* value, unsigned bytes, bool in);
+  bool InMemory(uint32_t address, unsigned type) const;
 
   Machine& m_;
   x86emu_t* emu_;
@@ -98,6 +110,12 @@ class Emulator {
   std::optional<CallEnd> stop_;
   std::exception_ptr thrown_;
   bool running_ = false;
+  // Instructions begun in this call (the library's own count is its time stamp
+  // counter, which the code can write: WRMSR). The work counts the elements of
+  // repeated string instructions too, so that the host is pumped as often in them.
+  uint64_t executed_ = 0;
+  uint64_t work_ = 0;
+  uint64_t slice_end_ = 0;  // of the work
 };
 
 Emulator::Emulator(Machine& m) : m_(m), emu_(x86emu_new(0, 0)) {
@@ -111,6 +129,7 @@ Emulator::Emulator(Machine& m) : m_(m), emu_(x86emu_new(0, 0)) {
   for (uint32_t page = 0; page < size; page += X86EMU_PAGE_SIZE) {
     x86emu_set_page(emu_, page, m.memory.At(page));
   }
+  x86emu_set_code_handler(emu_, OnCode);
   x86emu_set_intr_handler(emu_, OnInterrupt);
   memory_ = x86emu_set_memio_handler(emu_, OnAccess);
 }
@@ -140,16 +159,17 @@ CallEnd Emulator::HaltEnd() const {
   return returned ? CallEnd::Returned : CallEnd::Fault;
 }
 
-// The emulator counts instructions from its reset and stops at max_instr of them.
+// The code check ends each slice; the next run goes on at the same instruction.
 CallEnd Emulator::Run() {
-  while (emu_->x86.R_TSC < kInstructionBudget) {
-    emu_->max_instr = std::min(emu_->x86.R_TSC + kSlice, kInstructionBudget);
-    unsigned why = x86emu_run(emu_, X86EMU_RUN_MAX_INSTR);
+  executed_ = work_ = 0;
+  while (!OutOfBudget()) {
+    slice_end_ = work_ + kSlice;
+    x86emu_run(emu_, 0);
     m_.video.dirty = true;  // the code may have written to the screen directly
     if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
     if (stop_) return *stop_;
     if (emu_->x86.mode & _MODE_HALTED) return HaltEnd();
-    if (!(why & X86EMU_RUN_MAX_INSTR)) return CallEnd::Fault;
+    if (!OutOfBudget() && work_ < slice_end_) return CallEnd::Fault;
     clock::SlowPoll(m_);
   }
   return CallEnd::NeverReturned;
@@ -178,11 +198,30 @@ void Emulator::Serve(uint8_t number) {
   if (result == ServiceResult::EndOfProgram) Stop(CallEnd::ProgramEnded);
 }
 
-// INT n arrives as a soft interrupt; processor exceptions (invalid opcode, division
-// by zero, an address outside the machine) as faults or restarts, which end the call.
+int Emulator::OnCode(x86emu_t* emu) {
+  Emulator& self = Of(emu);
+  if (self.OutOfBudget() || self.work_ >= self.slice_end_) return 1;
+  const x86emu_regs_t& x = emu->x86;
+  InstructionSite site{.code_base = x.R_CS_BASE,
+                       .eip = x.R_EIP,
+                       .eax = x.R_EAX,
+                       .ecx = x.R_ECX,
+                       .edx = x.R_EDX,
+                       .protected_mode = (x.R_CR0 & 1) != 0};
+  Inspection look = Inspect(self.m_.memory, site);
+  if (look.refused) {
+    self.Stop(CallEnd::Fault);
+    return 1;
+  }
+  ++self.executed_;
+  self.work_ += 1 + look.repeats;
+  return 0;
+}
+
+// INT n is served; a fault ends the call.
 int Emulator::OnInterrupt(x86emu_t* emu, u8 number, unsigned type) {
   Emulator& self = Of(emu);
-  if ((type & 0xFF) != INTR_TYPE_SOFT || (type & INTR_MODE_RESTART)) {
+  if (IsFault(type)) {
     self.Stop(CallEnd::Fault);
     return 1;
   }
@@ -207,11 +246,28 @@ void Emulator::AccessPorts(uint32_t port, uint32_t* value, unsigned bytes, bool 
   }
 }
 
+bool Emulator::InMemory(uint32_t address, unsigned type) const {
+  unsigned size = type & 0xFF;
+  uint64_t bytes = size == X86EMU_MEMIO_8_NOPERM ? 1 : 1u << size;
+  return address + bytes <= m_.memory.bytes.size();
+}
+
+// The library goes on with an instruction after raising a fault in it (a segment's
+// limit passed): a repeated string instruction to the end of its 32-bit count, and an
+// address past the machine gets a page of host memory. Such accesses are refused,
+// and a count left at 1 ends a repeated compare or scan, which counts down after it.
 unsigned Emulator::OnAccess(x86emu_t* emu, u32 address, u32* value, unsigned type) {
   Emulator& self = Of(emu);
   unsigned kind = type & ~0xFFu;
-  if (kind != X86EMU_MEMIO_I && kind != X86EMU_MEMIO_O)
-    return self.memory_(emu, address, value, type);
+  if (kind != X86EMU_MEMIO_I && kind != X86EMU_MEMIO_O) {
+    unsigned pending = emu->x86.intr_type;
+    bool faulted = pending != 0 && IsFault(pending);
+    if (!faulted && self.InMemory(address, type)) return self.memory_(emu, address, value, type);
+    if (kind != X86EMU_MEMIO_W) *value = ~0u;
+    emu->x86.R_ECX = 1;
+    self.Stop(CallEnd::Fault);
+    return 1;
+  }
   try {
     self.AccessPorts(address, value, 1u << (type & 0x03), kind == X86EMU_MEMIO_I);
   } catch (...) {

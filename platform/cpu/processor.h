@@ -20,8 +20,11 @@ struct EmulatorDeleter {
   void operator()(Emulator* e) const;
 };
 
-// Instructions one call may run before it counts as never returning.
+// Instructions one call may run before it counts as never returning, and the work it
+// may do: an instruction and each element of a repeated string instruction count one
+// (a loop around REP MOVSB would otherwise run for minutes within the first budget).
 constexpr uint64_t kInstructionBudget = 3'000'000;
+constexpr uint64_t kWorkBudget = 5 * kInstructionBudget;
 
 enum class CallEnd {
   Returned,       // the code made its far return

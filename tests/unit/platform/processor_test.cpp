@@ -13,6 +13,12 @@ namespace {
 using cpu::CallEnd;
 using testing::TestMachine;
 
+// The bytes of a literal, zeros included.
+template <std::size_t N>
+std::string Code(const char (&bytes)[N]) {
+  return std::string(bytes, N - 1);
+}
+
 CallEnd CallCode(TestMachine& t, std::string code) {
   return cpu::CallFar(t.machine, code, kArrayStackSeg);
 }
@@ -47,11 +53,85 @@ TEST(Processor, FaultsEndTheCall) {
       {"no code at all", ""},
       {"an address past the machine's memory", std::string("\x67\x8B\x05\x00\x00\x00\x10\xCB", 8)},
       {"code longer than its segment", std::string(0x10000, '\x90')},
+      // What the emulator would carry out on the host instead: the host's divide would
+      // trap, the decoder's text overrun, a string loop run 4 G times, pages of host
+      // memory back addresses past the machine.
+      {"AAM 0", Code("\xD4\x00\xCB")},
+      // MOV DX,8000h; XOR AX,AX; MOV BX,FFFFh; IDIV BX
+      {"IDIV of the lowest dividend by -1", Code("\xBA\x00\x80\x31\xC0\xBB\xFF\xFF\xF7\xFB\xCB")},
+      {"IDIV of the lowest dividend by 2", Code("\xBA\x00\x80\x31\xC0\xBB\x02\x00\xF7\xFB\xCB")},
+      // the same by a word in memory: IDIV WORD [0]
+      {"IDIV of the lowest dividend by memory", Code("\xBA\x00\x80\x31\xC0\xF7\x3E\x00\x00\xCB")},
+      // MOV EDX,80000000h; XOR EAX,EAX; MOV EBX,-1; IDIV EBX
+      {"IDIV of the lowest 64-bit dividend by -1",
+       Code("\x66\xBA\x00\x00\x00\x80\x66\x31\xC0\x66\xBB\xFF\xFF\xFF\xFF\x66\xF7\xFB\xCB")},
+      {"fifteen prefixes", std::string(15, '\xF3') + "\xCB"},
+      {"fifty-three prefixes", std::string(53, '\xF3') + "\xCB"},
+      {"a thousand prefixes", std::string(1000, '\xF0') + "\xCB"},
+      // MOV AX,1; LMSW AX
+      {"protected mode", Code("\xB8\x01\x00\x0F\x01\xF0\xCB")},
+      // JMP FAR 4000:00010000
+      {"an IP past 16 bits", Code("\x66\xEA\x00\x00\x01\x00\x00\x40")},
+      // MOV ECX,-1; XOR EDI,EDI; REP STOSB with 32-bit addresses
+      {"a repeated store past its segment",
+       Code("\x66\xB9\xFF\xFF\xFF\xFF\x66\x31\xFF\xF3\x67\xAA\xCB")},
+      // MOV ECX,-1; XOR EDI,EDI; MOV AL,77h; REPNE SCASB with 32-bit addresses, over zeros
+      {"a repeated scan past its segment",
+       Code("\x66\xB9\xFF\xFF\xFF\xFF\x66\x31\xFF\xB0\x77\xF2\x67\xAE\xCB")},
+      // MOV EDI,FFFFFFF0h; MOV ECX,100h; REP STOSB with 32-bit addresses: the address wraps
+      {"a repeated store that wraps past the machine",
+       Code("\x66\xBF\xF0\xFF\xFF\xFF\x66\xB9\x00\x01\x00\x00\xF3\x67\xAA\xCB")},
   };
   for (const Case& c : cases) {
     TestMachine t;
     EXPECT_EQ(CallCode(t, c.code), CallEnd::Fault) << c.what;
   }
+}
+
+// The edges of what is refused: the same instructions where the PC runs them.
+TEST(Processor, WhatThePcRunsStillRuns) {
+  struct Case {
+    const char* what;
+    std::string code;
+    uint16_t word_at_0;  // of the data segment, afterwards
+  };
+  const Case cases[] = {
+      {"fourteen prefixes", std::string(14, '\xF2') + "\xCB", 0},
+      // MOV AL,47; AAM 8; MOV [0],AX
+      {"AAM 8", Code("\xB0\x2F\xD4\x08\xA3\x00\x00\xCB"), 0x0507},
+      // MOV AX,0531h; AAD 0; MOV [0],AX
+      {"AAD 0", Code("\xB8\x31\x05\xD5\x00\xA3\x00\x00\xCB"), 0x0031},
+      // MOV DX,FFFFh; MOV AX,-7; MOV BX,2; IDIV BX; MOV [0],AX
+      {"IDIV of a negative dividend",
+       Code("\xBA\xFF\xFF\xB8\xF9\xFF\xBB\x02\x00\xF7\xFB\xA3\x00\x00\xCB"), 0xFFFD},
+      // XOR AX,AX; MOV DX,1; MOV BX,2; DIV BX; MOV [0],AX
+      {"DIV of a large dividend", Code("\x31\xC0\xBA\x01\x00\xBB\x02\x00\xF7\xF3\xA3\x00\x00\xCB"),
+       0x8000},
+      // MOV ECX,16; XOR EDI,EDI; MOV AL,ABh; REP STOSB with 32-bit addresses
+      {"a repeated store inside its segment",
+       Code("\x66\xB9\x10\x00\x00\x00\x66\x31\xFF\xB0\xAB\xF3\x67\xAA\xCB"), 0xABAB},
+      // MOV ECX,-1; XOR EDI,EDI; XOR AL,AL; REPNE SCASB with 32-bit addresses; MOV [0],DI
+      {"a repeated scan that ends inside its segment",
+       Code("\x66\xB9\xFF\xFF\xFF\xFF\x66\x31\xFF\x30\xC0\xF2\x67\xAE\x89\x3E\x00\x00\xCB"), 1},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    EXPECT_EQ(CallCode(t, c.code), CallEnd::Returned) << c.what;
+    EXPECT_EQ(t.machine.memory.Read16(kArrayStackBlock), c.word_at_0) << c.what;
+  }
+}
+
+TEST(Processor, ALoopAroundARepeatedMoveRunsOutOfItsBudget) {
+  TestMachine t;
+  // MOV CX,FFFFh; REP MOVSB; JMP back: 3 instructions for 64 K bytes moved
+  EXPECT_EQ(CallCode(t, Code("\xB9\xFF\xFF\xF3\xA4\xEB\xF9")), CallEnd::NeverReturned);
+}
+
+TEST(Processor, CodeThatResetsTheEmulatorsCountStillRunsOutOfItsBudget) {
+  TestMachine t;
+  // MOV ECX,10h (the time stamp counter); XOR EAX,EAX; XOR EDX,EDX; WRMSR; JMP back
+  EXPECT_EQ(CallCode(t, Code("\x66\xB9\x10\x00\x00\x00\x66\x31\xC0\x66\x31\xD2\x0F\x30\xEB\xFC")),
+            CallEnd::NeverReturned);
 }
 
 TEST(Processor, TheBiosRomCannotBeWritten) {
