@@ -8,7 +8,6 @@
 #include "platform/cpu/processor.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -178,7 +177,7 @@ CallEnd Emulator::Run() {
 CallEnd Emulator::Call(std::string_view code, uint16_t data_segment) {
   // A service that waits may end the run but never calls code again.
   if (running_ || code.size() >= kCodeBufferBytes) return CallEnd::Fault;
-  std::memcpy(m_.memory.At(kCodeBuffer), code.data(), code.size());
+  std::copy(code.begin(), code.end(), m_.memory.At(kCodeBuffer));
   m_.memory.Write8(kCodeBuffer + uint32_t(code.size()), kHlt);  // code that runs off its end
   Prepare(data_segment);
   stop_.reset();
