@@ -179,7 +179,13 @@ void RunQmark(platform::Machine& machine, std::string_view command_tail) {
     platform::Machine& m;
     ~ForgetHandler() { m.on_break = nullptr; }
   } forget{machine};
-  std::string name = StartUp(in, command_tail);
+  std::string name;
+  // Immediate mode, entered from the start-up, may launch a program too.
+  try {
+    name = StartUp(in, command_tail);
+  } catch (LaunchRequest& request) {
+    name = std::move(request.name);
+  }
   for (;;) {
     try {
       LoadAndRun(in, name);
