@@ -98,7 +98,9 @@ class Emulator {
   void Prepare(uint16_t data_segment);
   CallEnd Run();
   CallEnd HaltEnd() const;
-  bool OutOfBudget() const { return executed_ >= kInstructionBudget || work_ >= kWorkBudget; }
+  bool OutOfBudget() const {
+    return executed_ >= m_.processor.instruction_budget || work_ >= m_.processor.work_budget;
+  }
   void Serve(uint8_t number);
   void AccessPorts(uint32_t port, uint32_t* value, unsigned bytes, bool in);
   bool InMemory(uint32_t address, unsigned type) const;

@@ -40,6 +40,9 @@ struct ProcessorState {
   cpu::PortState ports;
   // DOS input gives an extended key as 0 and then its scan code at the next call.
   int dos_pending_scan = -1;
+  // What one call may take (a harness lowers them, so that endless code ends sooner).
+  uint64_t instruction_budget = cpu::kInstructionBudget;
+  uint64_t work_budget = cpu::kWorkBudget;
 };
 
 namespace cpu {
