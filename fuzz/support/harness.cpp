@@ -22,8 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Enough for every golden case, few enough that an endless program ends in
-// milliseconds.
+// milliseconds. Machine code gets a share of its budgets for the same reason: an EXE
+// line of endless code would otherwise take a second in this build.
 constexpr int64_t kStatementBudget = 20000;
+constexpr uint64_t kProcessorBudgetShare = 30;
 
 struct Sandbox {
   fs::path folder;
@@ -130,6 +132,8 @@ platform::RunOptions VirtualTime() {
 
 Pc::Pc() : machine(VirtualTime(), nullptr) {
   machine.clock.statement_budget = kStatementBudget;
+  machine.processor.instruction_budget = platform::cpu::kInstructionBudget / kProcessorBudgetShare;
+  machine.processor.work_budget = platform::cpu::kWorkBudget / kProcessorBudgetShare;
 }
 
 namespace {

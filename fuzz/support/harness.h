@@ -40,7 +40,7 @@ class Run {
 };
 
 // A virtual PC as the golden cases run it (virtual time), with no display, no sound,
-// no input and a statement budget that ends an endless program.
+// no input, and budgets of statements and of machine code that end an endless program.
 struct Pc {
   Pc();
   platform::Machine machine;
