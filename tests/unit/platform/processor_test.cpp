@@ -57,6 +57,8 @@ TEST(Processor, FaultsEndTheCall) {
       // trap, the decoder's text overrun, a string loop run 4 G times, pages of host
       // memory back addresses past the machine.
       {"AAM 0", Code("\xD4\x00\xCB")},
+      // MOV WORD [0],00D4h (AAM 0 in the data segment); JMP FAR 2000:0000
+      {"AAM 0 reached by a far jump", Code("\xC7\x06\x00\x00\xD4\x00\xEA\x00\x00\x00\x20")},
       // MOV DX,8000h; XOR AX,AX; MOV BX,FFFFh; IDIV BX
       {"IDIV of the lowest dividend by -1", Code("\xBA\x00\x80\x31\xC0\xBB\xFF\xFF\xF7\xFB\xCB")},
       {"IDIV of the lowest dividend by 2", Code("\xBA\x00\x80\x31\xC0\xBB\x02\x00\xF7\xFB\xCB")},
@@ -99,6 +101,10 @@ TEST(Processor, WhatThePcRunsStillRuns) {
       {"fourteen prefixes", std::string(14, '\xF2') + "\xCB", 0},
       // MOV AL,47; AAM 8; MOV [0],AX
       {"AAM 8", Code("\xB0\x2F\xD4\x08\xA3\x00\x00\xCB"), 0x0507},
+      // MOV WORD [0],08D4h; MOV BYTE [2],CBh (AAM 8; RETF in the data segment); JMP FAR
+      // 2000:0000
+      {"AAM 8 reached by a far jump",
+       Code("\xC7\x06\x00\x00\xD4\x08\xC6\x06\x02\x00\xCB\xEA\x00\x00\x00\x20"), 0x08D4},
       // MOV AX,0531h; AAD 0; MOV [0],AX
       {"AAD 0", Code("\xB8\x31\x05\xD5\x00\xA3\x00\x00\xCB"), 0x0031},
       // MOV DX,FFFFh; MOV AX,-7; MOV BX,2; IDIV BX; MOV [0],AX
