@@ -57,11 +57,19 @@ host::ScreenView ViewOf(const Machine& m);
 // Hands the host the current screen when it changed.
 void PresentScreen(Machine& m);
 
+// Once for every line a walk passes without running it (an empty line, the end of a
+// loop's pass, a line skipped over) and for every step of a statement's own inner
+// loop: counts towards the slow poll as a statement does, without moving the clock,
+// so that work which runs no statement still hears the timeout and Ctrl+Break.
+inline void PassTick(Machine& m) {
+  if (--m.clock.poll_countdown <= 0 || m.keyboard.break_trap) clock::SlowPoll(m);
+}
+
 // Once per statement: moves virtual time by 1 microsecond, and every thousand or so
 // statements (or at once when the trap is set) runs the slow poll.
 inline void StatementTick(Machine& m) {
   if (m.clock.virtual_time) m.clock.virtual_seconds += 1e-6;
-  if (--m.clock.poll_countdown <= 0 || m.keyboard.break_trap) clock::SlowPoll(m);
+  PassTick(m);
 }
 
 }  // namespace platform

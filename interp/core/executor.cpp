@@ -222,8 +222,14 @@ void ExecuteStatement(Interpreter& in, std::string_view s) {
 
 void RunProgram(Interpreter& in) {
   while (++in.current_line <= in.lines.line_count) {
+    const std::string& line = in.lines.At(in.current_line);
+    // An empty line runs nothing, but a long stretch of them still comes to the checks.
+    if (line.empty()) {
+      platform::PassTick(in.machine);
+      continue;
+    }
     in.when_busy = 0;
-    ExecuteStatement(in, in.lines.At(in.current_line));
+    ExecuteStatement(in, line);
     in.when_busy = 0;
   }
 }
@@ -254,6 +260,8 @@ void CheckWhenHandlers(Interpreter& in) {
   in.when_busy = 1;
   int count = in.when.count;
   for (int i = 1; i <= count; ++i) {
+    // However many handlers a program registers, the checks come round between them.
+    platform::PassTick(in.machine);
     // Copies: an action may register further handlers.
     std::string condition = in.when.handlers[std::size_t(i)].condition;
     if (EvaluateCondition(in, condition) != 0) {

@@ -52,7 +52,11 @@ void RunBody(Interpreter& in, int number) {
     if (common::EqualsUpper(head, "SKIP SUB") || common::EqualsUpper(head, "LEARN")) return;
     in.context.how_to_line = k;
     in.when_busy = 0;
-    ExecuteStatement(in, line);
+    if (line.empty()) {
+      PassLine(in);
+    } else {
+      ExecuteStatement(in, line);
+    }
     if (in.context.in_how_to == 0) return;
     k = in.context.how_to_line + 1;
   }

@@ -20,7 +20,7 @@ bool IsNestedIf(const std::string& line) { return BeginsWith(line, "IF "); }
 void SkipRest(Interpreter& in) {
   int depth = 0;
   for (;;) {
-    const std::string& line = Advance(in);
+    const std::string& line = AdvancePast(in);
     if (!InBody(in) && in.current_line > in.lines.line_count) return;
     if (InBody(in) && in.context.how_to_line > HowToTable::kBodyRows) return;
     if (IsNestedIf(line)) ++depth;
@@ -36,7 +36,10 @@ void TrueWalk(Interpreter& in) {
     const std::string& line = Advance(in);
     if (!InBody(in) && AtEndOfStore(in)) EndOfRun(in);
     if (InBody(in) && in.context.how_to_line > 300) return;
-    if (line.empty()) continue;
+    if (line.empty()) {
+      PassLine(in);
+      continue;
+    }
     if (IsWord(line, "LEARN")) {
       in.context.in_how_to = 0;
       return;
@@ -59,6 +62,10 @@ void OtherwisePart(Interpreter& in) {
     if (!InBody(in) && AtEndOfStore(in)) EndOfRun(in);
     if (BeginsWith(line, "SKIP TO ")) return JumpToLabel(in, std::string_view(line).substr(8));
     if (IsWord(line, "DONE")) return;
+    if (line.empty()) {
+      PassLine(in);
+      continue;
+    }
     ExecuteStatement(in, line);
   }
 }
@@ -66,7 +73,7 @@ void OtherwisePart(Interpreter& in) {
 void FalseWalk(Interpreter& in) {
   uint8_t depth = 0;
   for (;;) {
-    const std::string& line = Advance(in);
+    const std::string& line = AdvancePast(in);
     if (!InBody(in) && in.current_line > in.lines.line_count) {
       ReportError(in, kErrorIfWithoutDone, in.current_line);
       return;

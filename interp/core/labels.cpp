@@ -16,6 +16,7 @@ void JumpToLabel(Interpreter& in, std::string_view label) {
   in.context.in_how_to = 0;
   std::string name = common::UpperCase(label);
   for (int i = 1; i <= in.labels.count; ++i) {
+    platform::PassTick(in.machine);  // labels made while the program runs have no bound
     if (in.labels.labels[std::size_t(i)].name == name) {
       in.current_line = in.labels.labels[std::size_t(i)].target_line - 1;
       return;

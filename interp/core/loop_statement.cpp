@@ -61,7 +61,7 @@ int& Position(Interpreter& in) { return InBody(in) ? in.context.how_to_line : in
 void SkipToOwnCycle(Interpreter& in) {
   int depth = 0;
   for (;;) {
-    const std::string& line = Advance(in);
+    const std::string& line = AdvancePast(in);
     if (InBody(in) && in.context.how_to_line > HowToTable::kBodyRows) return;
     if (!InBody(in) && PastEndOfStore(in)) return;
     if (BeginsWith(line, "LOP")) ++depth;
@@ -76,8 +76,14 @@ Pass WalkBody(Interpreter& in) {
     if (InBody(in) && in.context.how_to_line >= 300) return Pass::Stop;
     const std::string& line = Advance(in);
     if (!InBody(in) && PastEndOfStore(in)) EndOfRun(in);
-    if (line.empty()) continue;
-    if (line[0] == kCycleMarker) return Pass::Next;
+    if (line.empty()) {
+      PassLine(in);
+      continue;
+    }
+    if (line[0] == kCycleMarker) {
+      PassLine(in);  // a pass that ran nothing still comes to the checks
+      return Pass::Next;
+    }
     if (IsWord(line, "SKIP LOOP")) return Pass::Stop;
     if (line.size() >= 8 && line[0] == 'S' && line.compare(0, 8, "SKIP TO ") == 0) {
       JumpToLabel(in, std::string_view(line).substr(8));

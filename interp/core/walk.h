@@ -26,6 +26,17 @@ inline const std::string& Advance(Interpreter& in) {
   return in.lines.At(++in.current_line);
 }
 
+// A line the walk passes without running it. A line that runs ticks in the executor;
+// every other one ticks here, so a walk that runs nothing (an empty loop, a long
+// stretch of lines skipped) still comes to the checks.
+inline void PassLine(Interpreter& in) { platform::PassTick(in.machine); }
+
+// Advances over a line that the walk only looks at.
+inline const std::string& AdvancePast(Interpreter& in) {
+  PassLine(in);
+  return Advance(in);
+}
+
 // Quick tests of a line against the words the walkers look for (most lines are
 // none of them).
 inline bool IsExactly(const std::string& line, std::string_view word) {
