@@ -229,17 +229,9 @@ float ReadLeadingNumber(std::string_view s, bool* found) {
   return negative ? -value : value;
 }
 
-int32_t RoundToInt(float v) {
-  double r = std::nearbyint(double(v));
-  if (r >= 2147483647.0) return INT32_MAX;
-  if (r <= -2147483648.0) return INT32_MIN;
-  return int32_t(r);
-}
-
 int16_t RoundToInt16(float v) {
-  double r = std::nearbyint(double(v));
-  r = std::fmod(r, 65536.0);
-  return int16_t(uint16_t(int64_t(r) & 0xFFFF));
+  double r = std::fmod(std::nearbyint(double(v)), 65536.0);
+  return int16_t(uint16_t(SaturatingRound<int32_t>(r)));
 }
 
 }  // namespace common

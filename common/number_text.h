@@ -1,7 +1,9 @@
 // Numbers as the system writes and reads them. Every value is a 32-bit float.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -44,8 +46,21 @@ inline float RoundToSevenDigits(float v) {
 // `found` (when given) tells whether any digit was read.
 float ReadLeadingNumber(std::string_view s, bool* found = nullptr);
 
-// Rounding to the nearest integer, halves to the even neighbour.
-int32_t RoundToInt(float v);
+// The one conversion of a number to an integer: the nearest integer, halves to the
+// even neighbour; beyond the type's range the nearer end of it (and NaN is 0), so
+// every coordinate, count and size a program gives has a defined value.
+template <typename Int>
+Int SaturatingRound(double v) {
+  static_assert(sizeof(Int) <= 4, "exact bounds in a double");
+  constexpr double kLow = double(std::numeric_limits<Int>::min());
+  constexpr double kHigh = double(std::numeric_limits<Int>::max());
+  if (v != v) return 0;
+  double r = std::nearbyint(v);
+  if (r <= kLow) return std::numeric_limits<Int>::min();
+  if (r >= kHigh) return std::numeric_limits<Int>::max();
+  return Int(r);
+}
+inline int32_t RoundToInt(float v) { return SaturatingRound<int32_t>(v); }
 int16_t RoundToInt16(float v);  // wraps into 16 bits as an integer store would
 
 }  // namespace common

@@ -188,7 +188,7 @@ bool ResourceFile::WriteHeader(const ResourceHeader& header) {
 namespace {
 
 int64_t EntryPosition(const ResourceHeader& header, int number) {
-  return RoundToInteger<int32_t>(header.directory_offset + (number - 1) * kEntryStride);
+  return RoundToInteger<int32_t>(header.directory_offset + (double(number) - 1) * kEntryStride);
 }
 
 }  // namespace

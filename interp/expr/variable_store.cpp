@@ -79,7 +79,7 @@ std::optional<int64_t> LocateElement(Interpreter& in, ArrayRefPlan& plan) {
   }
   const ArrayRecord& r = t.records[std::size_t(plan.record)];
   double offset = double(r.base) + 4.0 * double(first) + double(r.row_length) * 4.0 * double(second);
-  return int64_t(std::nearbyint(offset));
+  return common::SaturatingRound<int32_t>(offset);
 }
 
 }  // namespace

@@ -89,5 +89,23 @@ TEST(NumberText, RoundsHalvesToEven) {
   EXPECT_EQ(StoreFloat(std::nan("")), 0.0f);
 }
 
+TEST(NumberText, EveryNumberBecomesAnIntegerOfTheRange) {
+  EXPECT_EQ(SaturatingRound<int32_t>(2147483647.4), INT32_MAX);
+  EXPECT_EQ(SaturatingRound<int32_t>(3e9), INT32_MAX);
+  EXPECT_EQ(SaturatingRound<int32_t>(-3e9), INT32_MIN);
+  EXPECT_EQ(SaturatingRound<int32_t>(1e300), INT32_MAX);
+  EXPECT_EQ(SaturatingRound<int32_t>(-HUGE_VAL), INT32_MIN);
+  EXPECT_EQ(SaturatingRound<int32_t>(std::nan("")), 0);
+  EXPECT_EQ(SaturatingRound<int16_t>(2e9), 32767);
+  EXPECT_EQ(SaturatingRound<int16_t>(-32768.5), -32768);  // a half to the even end
+  EXPECT_EQ(SaturatingRound<int16_t>(-32769), -32768);
+  EXPECT_EQ(SaturatingRound<int16_t>(32766.5), 32766);
+  EXPECT_EQ(RoundToInt(-FLT_MAX), INT32_MIN);
+  // The 16-bit store wraps what it is given, however large.
+  EXPECT_EQ(RoundToInt16(FLT_MAX), 0);  // a multiple of 65,536
+  EXPECT_EQ(RoundToInt16(-32769), 32767);
+  EXPECT_EQ(RoundToInt16(2e9f), int16_t(uint16_t(2000000000u & 0xFFFF)));
+}
+
 }  // namespace
 }  // namespace common
