@@ -60,6 +60,7 @@ void RunAssignment(Interpreter& in, AssignmentPlan& plan) {
     StringVariableTable& t = in.variables.strings;
     if (plan.index != 0 && plan.appends_to_itself) {
       RunString(in, *plan.text, plan.expression, *value, 1);
+      CheckTextLength(in, t.values[std::size_t(plan.index)].size() + value->size());
       t.values[std::size_t(plan.index)] += *value;
       return;
     }

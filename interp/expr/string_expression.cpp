@@ -173,11 +173,18 @@ std::shared_ptr<StringPlan> StringExpressionPlan(Interpreter& in, std::string_vi
                        [&in](std::string_view e) { return CompileString(in, e); });
 }
 
-void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,
-               std::string& out, std::size_t first) {
-  GuardStack(in);
-  std::size_t start = out.size();
+void TextTooLong(Interpreter& in) {
+  IllegalFunctionCall(in,
+                      "a text may hold at most " + std::to_string(kLongestText) + " characters");
+}
+
+namespace {
+
+void JoinPieces(Interpreter& in, const StringPlan& plan, std::string_view expression,
+                std::string& out, std::size_t first, std::size_t start) {
   for (std::size_t k = first; k < plan.ops.size(); ++k) {
+    // Each piece is itself a text within the limit, so the join checks as it goes.
+    CheckTextLength(in, out.size() - start);
     const StringPlan::Op& op = plan.ops[k];
     switch (op.code) {
       case Code::Literal: out += op.text; break;
@@ -193,6 +200,16 @@ void RunString(Interpreter& in, const StringPlan& plan, std::string_view express
       }
     }
   }
+}
+
+}  // namespace
+
+void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,
+               std::string& out, std::size_t first) {
+  GuardStack(in);
+  std::size_t start = out.size();
+  JoinPieces(in, plan, expression, out, first, start);
+  CheckTextLength(in, out.size() - start);
 }
 
 void AppendStringExpression(Interpreter& in, std::string_view expression, std::string& out) {

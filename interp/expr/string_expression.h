@@ -10,6 +10,14 @@ namespace interp {
 
 struct Interpreter;
 
+// The most characters a text holds. A text joined past it ends the run with the
+// illegal-function-call fault, so no statement builds a text without bound.
+constexpr std::size_t kLongestText = std::size_t{1} << 20;
+[[noreturn]] void TextTooLong(Interpreter& in);
+inline void CheckTextLength(Interpreter& in, std::size_t length) {
+  if (length > kLongestText) TextTooLong(in);
+}
+
 std::string EvaluateStringExpression(Interpreter& in, std::string_view expression);
 // Appends the value to `out` (the hot path: no temporary text).
 void AppendStringExpression(Interpreter& in, std::string_view expression, std::string& out);
