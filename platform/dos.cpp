@@ -423,7 +423,7 @@ void File::Close() {
   target_path_.clear();
 }
 
-bool File::ReadLine(std::string& line) {
+bool File::ReadLine(std::string& line, std::size_t longest) {
   line.clear();
   if (!f_) return false;
   bool any = false;
@@ -435,7 +435,7 @@ bool File::ReadLine(std::string& line) {
       if (next != '\n' && next != EOF) std::ungetc(next, f_);
       return true;
     }
-    line += char(c);
+    if (line.size() < longest) line += char(c);
   }
   return any;
 }

@@ -99,7 +99,8 @@ class File {
   bool IsOpen() const { return f_ != nullptr; }
 
   // Reads one text line ending at CR (an LF after it is skipped) or LF; false at the end.
-  bool ReadLine(std::string& line);
+  // Past `longest` bytes the rest of the line is read but not kept.
+  bool ReadLine(std::string& line, std::size_t longest = std::string::npos);
   bool AtEnd();
   // Reads everything from the current position to the end.
   bool ReadAll(std::string& bytes);

@@ -62,12 +62,12 @@ void SayToFileStatement(Interpreter& in, std::string_view s) {
   }
 }
 
-DataLine ReadDataLine(Interpreter& in, std::string& line) {
+DataLine ReadDataLine(Interpreter& in, std::string& line, std::size_t longest) {
   if (in.data_file_mode != kReading || !in.data_file.IsOpen()) {
     ReportError(in, kErrorFileError, in.current_line);
     return DataLine::NotOpen;
   }
-  if (in.data_file.AtEnd() || !in.data_file.ReadLine(line)) return DataLine::AtEnd;
+  if (in.data_file.AtEnd() || !in.data_file.ReadLine(line, longest)) return DataLine::AtEnd;
   return DataLine::Read;
 }
 

@@ -7,6 +7,7 @@
 #include "interp/core/interpreter.h"
 #include "interp/core/statements.h"
 #include "interp/expr/numeric_expression.h"
+#include "interp/expr/string_expression.h"
 #include "interp/media/display.h"
 #include "interp/media/line_editor.h"
 
@@ -52,7 +53,9 @@ GetForm ReadForm(Interpreter& in, std::string_view u) {
   for (int i = 1; i <= n; ++i) {
     const std::string& w = words[std::size_t(i)];
     if (w == "AS") {
-      f.maximum = common::RoundToInt(EvaluateNumericExpression(in, words[std::size_t(++i)]));
+      // The field's length is a 16-bit integer: at most 32,767 characters.
+      float length = EvaluateNumericExpression(in, words[std::size_t(++i)]);
+      f.maximum = common::SaturatingRound<int16_t>(length);
     } else if (w == "LIMIT") {
       f.forbidden = words[std::size_t(++i)];
     } else if (w == "!") {
@@ -75,13 +78,14 @@ void GetStatement(Interpreter& in, std::string_view u) {
   if (f.name.find('$') != std::string::npos) {
     if (f.from_file) {
       std::string line;
-      DataLine got = ReadDataLine(in, line);
+      // A field without a length of its own still holds no more than a text can.
+      std::size_t longest = f.maximum > 0 ? std::size_t(f.maximum) : kLongestText;
+      DataLine got = ReadDataLine(in, line, longest);
       if (got == DataLine::NotOpen) return;
       if (got == DataLine::AtEnd) {
         SetStringVariable(in, f.name, "");
         return;
       }
-      if (int(line.size()) > f.maximum && f.maximum > 0) line.resize(std::size_t(f.maximum));
       SetStringVariable(in, f.name, std::move(line));
     } else {
       SetStringVariable(in, f.name, ReadLine(in, "", f.maximum, f.forbidden));
