@@ -24,26 +24,21 @@ void LoadRomFont(platform::Machine& m, KitState& kit) {
   kit.rom_font = platform::video::RomFont8x8Address(m);
 }
 
-namespace {
-
-uint32_t WindowOffset(int x, int y) { return uint32_t(320 * y + x) & 0xFFFF; }
-
-}  // namespace
-
-void PutPixel(platform::Machine& m, int x, int y, int colour) {
+void PutPixel(platform::Machine& m, int64_t x, int64_t y, int colour) {
   platform::video::PutPixel(m, x, y, uint8_t(colour));
 }
 
-uint16_t GetPixel(const platform::Machine& m, int x, int y) {
-  uint32_t at = WindowOffset(x, y);
+uint16_t GetPixel(const platform::Machine& m, int64_t x, int64_t y) {
+  uint32_t at = platform::video::WindowOffset(x, y);
   return uint16_t(m.memory.Read8(platform::kVgaWindow + at) |
                   (m.memory.Read8(platform::kVgaWindow + ((at + 1) & 0xFFFF)) << 8));
 }
 
-void DrawText(platform::Machine& m, const KitState& kit, int x, int y, std::string_view text,
-              int colour, int advance, int wrap_step, int background) {
+void DrawText(platform::Machine& m, const KitState& kit, int64_t x, int64_t y,
+              std::string_view text, int colour, int advance, int wrap_step, int background) {
   int clear_bits = background > 0 ? int(uint8_t(background)) : -1;
   for (char ch : text) {
+    platform::PassTick(m);  // a long text is a long statement
     platform::video::DrawGlyph(m, kit.rom_font, x, y, uint8_t(ch), uint8_t(colour), clear_bits);
     x += advance;
     if (x >= 320) {
@@ -55,7 +50,8 @@ void DrawText(platform::Machine& m, const KitState& kit, int x, int y, std::stri
 
 void DrawTextAtCursor(platform::Machine& m, const KitState& kit, std::string_view text, int colour,
                       int advance, int wrap_step, int background) {
-  DrawText(m, kit, 8 * kit.kit_column, 5 * kit.kit_row, text, colour, advance, wrap_step, background);
+  DrawText(m, kit, 8 * int64_t(kit.kit_column), 5 * int64_t(kit.kit_row), text, colour, advance,
+           wrap_step, background);
 }
 
 namespace {
@@ -100,30 +96,48 @@ void DrawLine(platform::Machine& m, int x1, int y1, int x2, int y2, int colour) 
 namespace {
 
 // Half the outline's height dx columns from the centre, to the nearest pixel.
-int HalfHeight(int dx, int rx, int ry) {
+int64_t HalfHeight(int64_t dx, int rx, int ry) {
   double rest = double(rx) * rx - double(dx) * dx;
-  return int(std::lround(ry * std::sqrt(rest) / rx));
+  return std::lround(ry * std::sqrt(rest) / rx);
 }
 
-void PutFour(platform::Machine& m, int cx, int cy, int dx, int dy, int colour) {
-  PutPixel(m, cx + dx, cy + dy, colour);
-  PutPixel(m, cx - dx, cy + dy, colour);
-  PutPixel(m, cx + dx, cy - dy, colour);
-  PutPixel(m, cx - dx, cy - dy, colour);
+// The coordinates an outline is drawn at: those of the kit's 16-bit arguments.
+constexpr int64_t kReachLow = -32768, kReachHigh = 32767;
+
+struct Steps {
+  int64_t first, last;
+};
+
+// The steps d from 0 to `last` for which centre + sign * d lies within reach.
+Steps WithinReach(int64_t centre, int sign, int64_t last) {
+  int64_t low = sign > 0 ? kReachLow - centre : centre - kReachHigh;
+  int64_t high = sign > 0 ? kReachHigh - centre : centre - kReachLow;
+  return {std::max<int64_t>(low, 0), std::min(high, last)};
 }
 
 }  // namespace
 
 // One quarter, column by column, mirrored four ways. Where the outline falls steeply
-// a column is filled up to one below its inner neighbour, so no gap shows.
+// a column is filled up to one below its inner neighbour, so no gap shows. Each half
+// (left, right) walks only the columns within reach, and each column only its rows
+// within reach; all pixels have one colour, so the order they are set in is free.
 bool DrawEllipse(platform::Machine& m, int cx, int cy, int rx, int ry, int colour) {
   if (rx < 1 || ry < 1) return false;
-  int inner = ry;
-  for (int dx = 0; dx <= rx; ++dx) {
-    int dy = HalfHeight(dx, rx, ry);
-    int top = std::max(dy, inner - 1);
-    for (int h = dy; h <= top; ++h) PutFour(m, cx, cy, dx, h, colour);
-    inner = dy;
+  for (int across : {1, -1}) {
+    Steps columns = WithinReach(cx, across, rx);
+    if (columns.first > columns.last) continue;
+    int64_t inner = columns.first == 0 ? ry : HalfHeight(columns.first - 1, rx, ry);
+    for (int64_t dx = columns.first; dx <= columns.last; ++dx) {
+      int64_t dy = HalfHeight(dx, rx, ry);
+      int64_t top = std::max(dy, inner - 1);
+      for (int down : {1, -1}) {
+        Steps rows = WithinReach(cy, down, top);
+        for (int64_t h = std::max(dy, rows.first); h <= rows.last; ++h) {
+          PutPixel(m, cx + across * dx, cy + down * h, colour);
+        }
+      }
+      inner = dy;
+    }
   }
   return true;
 }
@@ -229,11 +243,11 @@ void LoadColours(platform::Machine& m, const ColorMapObject* table) {
   m.video.dirty = true;
 }
 
-void PutRow(platform::Machine& m, const std::vector<GifPixelType>& line, int x, int y) {
+void PutRow(platform::Machine& m, const std::vector<GifPixelType>& line, int64_t x, int64_t y) {
   if (y < 0 || y >= kScreenHeight) return;
-  int first = std::max(0, -x);
-  int last = std::min(int(line.size()), kScreenWidth - x);
-  for (int i = first; i < last; ++i) PutPixel(m, x + i, y, line[std::size_t(i)]);
+  int64_t first = std::max<int64_t>(0, -x);
+  int64_t last = std::min(int64_t(line.size()), kScreenWidth - x);
+  for (int64_t i = first; i < last; ++i) PutPixel(m, x + i, y, line[std::size_t(i)]);
 }
 
 // Every row is decoded, also those off the screen, so that an interlaced picture
@@ -251,9 +265,10 @@ bool DrawRows(platform::Machine& m, GifFileType* file, int x, int y, std::string
       image.Interlace ? std::span<const Pass>(kInterlaced) : std::span<const Pass>(kSequential);
   for (const Pass& pass : passes) {
     for (int row = pass.start; row < image.Height; row += pass.step) {
+      platform::PassTick(m);  // a picture's rows, drawn or not, are decoded one by one
       if (DGifGetLine(file, line.data(), image.Width) == GIF_ERROR)
         return Refuse(message, CannotRead(file));
-      PutRow(m, line, x, y + row);
+      PutRow(m, line, x, int64_t(y) + row);
     }
   }
   return true;

@@ -27,15 +27,17 @@ void SetTextMode(platform::Machine& m);      // BIOS mode 03h: 80 x 25 colour te
 // Asks the BIOS where its 8 x 8 font is and keeps the address for the text operations.
 void LoadRomFont(platform::Machine& m, KitState& kit);
 
-void PutPixel(platform::Machine& m, int x, int y, int colour);
+// Pixels have no clipping: (x, y) is the byte at 320 x y + x modulo 65,536 of the
+// window, for any coordinates.
+void PutPixel(platform::Machine& m, int64_t x, int64_t y, int colour);
 // 16 bits: the low byte is the pixel, the high byte the next one.
-uint16_t GetPixel(const platform::Machine& m, int x, int y);
+uint16_t GetPixel(const platform::Machine& m, int64_t x, int64_t y);
 
 // Each character's glyph with its top-left at (x, y): set bits in `colour`, clear bits
 // in `background` only when it is above 0; then x grows by `advance`, and at 320 or
 // more x becomes 0 and y grows by `wrap_step`.
-void DrawText(platform::Machine& m, const KitState& kit, int x, int y, std::string_view text,
-              int colour, int advance, int wrap_step, int background);
+void DrawText(platform::Machine& m, const KitState& kit, int64_t x, int64_t y,
+              std::string_view text, int colour, int advance, int wrap_step, int background);
 void DrawTextAtCursor(platform::Machine& m, const KitState& kit, std::string_view text, int colour,
                       int advance, int wrap_step, int background);
 
@@ -45,6 +47,8 @@ void DrawLine(platform::Machine& m, int x1, int y1, int x2, int y2, int colour);
 
 // The outline of an ellipse around (cx, cy) with radii rx across and ry down, four-way
 // symmetric, gaps between neighbouring columns filled, pixels as PutPixel sets them.
+// Only the part whose coordinates fit in 16 bits (-32,768 to 32,767) is drawn, so an
+// ellipse costs at most a few times what the window holds, however large it is.
 // False (nothing drawn) when rx or ry is below 1: the caller reports error 9.
 bool DrawEllipse(platform::Machine& m, int cx, int cy, int rx, int ry, int colour);
 

@@ -161,12 +161,13 @@ void ClearText(Machine& m, uint8_t attribute) {
   StoreCursor(m, 0, 0);
 }
 
-void PutPixel(Machine& m, int x, int y, uint8_t colour) {
-  m.memory.Write8(kVgaWindow + (uint32_t(320 * y + x) & 0xFFFF), colour);
+void PutPixel(Machine& m, int64_t x, int64_t y, uint8_t colour) {
+  m.memory.Write8(kVgaWindow + WindowOffset(x, y), colour);
   m.video.dirty = true;
 }
 
-void DrawGlyph(Machine& m, uint32_t font, int x, int y, uint8_t ch, uint8_t colour, int background) {
+void DrawGlyph(Machine& m, uint32_t font, int64_t x, int64_t y, uint8_t ch, uint8_t colour,
+               int background) {
   uint32_t glyph = font + 8u * ch;
   for (int r = 0; r < 8; ++r) {
     uint8_t bits = m.memory.Read8(glyph + uint32_t(r));

@@ -62,12 +62,18 @@ void WriteText(Machine& m, std::string_view cp437, uint8_t attribute);
 // `clear_memory` is false), the default colour registers loaded, the text cursor at home.
 void SetGraphicsMode(Machine& m, bool clear_memory = true);
 
+// The offset of pixel (x, y) in the window: 320 x y + x modulo 64 KiB, for any x and y.
+inline uint32_t WindowOffset(int64_t x, int64_t y) {
+  return uint32_t(uint64_t(y) * 320u + uint64_t(x)) & 0xFFFF;
+}
+
 // A mode 13h pixel at 320 x y + x of the window, the offset wrapping at 64 KiB.
-void PutPixel(Machine& m, int x, int y, uint8_t colour);
+void PutPixel(Machine& m, int64_t x, int64_t y, uint8_t colour);
 
 // The 8 x 8 glyph of `ch` from the font at linear address `font`, its top-left at
 // (x, y): set bits in `colour`, clear bits in `background` when it is not negative.
-void DrawGlyph(Machine& m, uint32_t font, int x, int y, uint8_t ch, uint8_t colour, int background);
+void DrawGlyph(Machine& m, uint32_t font, int64_t x, int64_t y, uint8_t ch, uint8_t colour,
+               int background);
 
 // The 256 colour registers as the BIOS loads them for mode 13h.
 void LoadDefaultPalette(Machine& m);

@@ -29,7 +29,7 @@ void ShowPart(Interpreter& in, std::string_view text, float new_line) {
       d.text_column = 1;
       platform::stream::NewLine(m);
     } else {
-      d.text_column += int(text.size());
+      d.text_column += int64_t(text.size());
     }
     return;
   }
@@ -66,7 +66,7 @@ void StartOwnLine(Interpreter& in) {
 void ShowOnScreen(Interpreter& in, std::string_view text) {
   if (in.display.vga_mode) {
     DrawAtTextCursor(in, text);
-    in.display.text_column += int(text.size());
+    in.display.text_column += int64_t(text.size());
     return;
   }
   platform::video::WriteText(in.machine, text, in.display.text_attribute);

@@ -117,12 +117,12 @@ void PutBoxRow(Interpreter& in, int row, int column, uint8_t left, uint8_t middl
 
 // The text screen's frame of line-drawing characters, rows x1 to x2, columns y1 to y2.
 void TextBox(Interpreter& in, int x1, int y1, int x2, int y2) {
-  int width = y2 - y1 - 1;
-  bool fits = x1 >= 1 && x2 <= 25 && x1 <= x2 && y1 >= 1 && y1 + width + 1 <= 80;
+  int64_t width = int64_t(y2) - y1 - 1;
+  bool fits = x1 >= 1 && x2 <= 25 && x1 <= x2 && y1 >= 1 && y2 <= 80;
   if (width < 0 || !fits) IllegalFunctionCall(in, "DRAW BOX: the frame does not fit on the screen");
-  PutBoxRow(in, x1, y1, 218, 196, width, 191);
-  for (int r = x1 + 1; r <= x2; ++r) PutBoxRow(in, r, y1, 179, ' ', width, 179);
-  PutBoxRow(in, x2, y1, 192, 196, width, 217);
+  PutBoxRow(in, x1, y1, 218, 196, int(width), 191);
+  for (int r = x1 + 1; r <= x2; ++r) PutBoxRow(in, r, y1, 179, ' ', int(width), 179);
+  PutBoxRow(in, x2, y1, 192, 196, int(width), 217);
 }
 
 // DRAW BOX [n] (row1, column1) TO (row2, column2)
@@ -207,7 +207,7 @@ void DrawSprite(Interpreter& in, std::string_view sprite, int x, int y) {
     for (int j = 0; j < 20; ++j) {
       std::size_t k = std::size_t(20 * i + j);
       uint8_t pixel = k < sprite.size() ? uint8_t(sprite[k]) : kTransparent;
-      if (pixel != kTransparent) common::PutPixel(m, x + i, y + j, pixel);
+      if (pixel != kTransparent) common::PutPixel(m, int64_t(x) + i, int64_t(y) + j, pixel);
     }
   }
 }
@@ -249,11 +249,11 @@ void GrabStatement(Interpreter& in, std::string_view a) {
   std::size_t paren = a.find('(');
   if (paren == std::string_view::npos) IllegalFunctionCall(in, "GRAB: no \"(\" before the coordinates");
   Point at = ParsePoint(in, a.substr(paren), "GRAB");
-  int x = RoundToInt(at.x), y = RoundToInt(at.y);
+  int64_t x = RoundToInt(at.x), y = RoundToInt(at.y);
   std::string sprite;
   sprite.reserve(400);
-  for (int c = x; c < x + 20; ++c) {
-    for (int r = y; r < y + 20; ++r) sprite += char(common::GetPixel(in.machine, c, r) & 0xFF);
+  for (int64_t c = x; c < x + 20; ++c) {
+    for (int64_t r = y; r < y + 20; ++r) sprite += char(common::GetPixel(in.machine, c, r) & 0xFF);
   }
   if (at.rest.compare(0, 3, "TO ") != 0) Missing(in);
   std::string_view name = std::string_view(at.rest).substr(std::min<std::size_t>(3, at.rest.size()));

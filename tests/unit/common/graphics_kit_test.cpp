@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -222,6 +224,65 @@ TEST(GraphicsKit, EllipsesNeedRadiiOfOneOrMoreAndAreNotClipped) {
   ASSERT_TRUE(DrawEllipse(k.pc.machine, 0, 100, 5, 5, 7));
   EXPECT_EQ(k.Pixel(315, 99), 7);
   EXPECT_EQ(k.Pixel(5, 100), 7);
+}
+
+// Every pixel of the outline before anything is cut, wherever it lies.
+std::vector<std::pair<int64_t, int64_t>> WholeOutline(int64_t cx, int64_t cy, int rx, int ry) {
+  std::vector<std::pair<int64_t, int64_t>> pixels;
+  int64_t inner = ry;
+  for (int64_t dx = 0; dx <= rx; ++dx) {
+    int64_t dy = std::lround(ry * std::sqrt(double(rx) * rx - double(dx) * dx) / rx);
+    for (int64_t h = dy; h <= std::max(dy, inner - 1); ++h) {
+      for (int64_t sx : {1, -1}) {
+        for (int64_t sy : {1, -1}) pixels.push_back({cx + sx * dx, cy + sy * h});
+      }
+    }
+    inner = dy;
+  }
+  return pixels;
+}
+
+TEST(GraphicsKit, EllipsesAreDrawnWhereTheirCoordinatesFitSixteenBits) {
+  struct Case {
+    int cx, cy, rx, ry;
+  };
+  // Across each edge of the 16-bit range, across two, and far larger than it.
+  const Case cases[] = {{32760, 100, 20, 20},   {-32760, 50, 30, 9},    {100, 32767, 7, 40},
+                        {5, -32768, 12, 12},     {-32750, 32750, 40, 40}, {160, 100, 40000, 40000},
+                        {160, 100, 70000, 3},    {0, 0, 3, 50000},       {32767, -32768, 1, 1}};
+  for (const Case& c : cases) {
+    Kit k;
+    std::vector<uint8_t> expected(platform::kVgaWindowBytes, 0);
+    for (auto [x, y] : WholeOutline(c.cx, c.cy, c.rx, c.ry)) {
+      if (x >= -32768 && x <= 32767 && y >= -32768 && y <= 32767)
+        expected[platform::video::WindowOffset(x, y)] = 6;
+    }
+    std::memset(k.Window(), 0, platform::kVgaWindowBytes);
+    ASSERT_TRUE(DrawEllipse(k.pc.machine, c.cx, c.cy, c.rx, c.ry, 6));
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), k.Window()))
+        << c.cx << "," << c.cy << " " << c.rx << "x" << c.ry;
+  }
+  // Wholly out of reach, however large: nothing at all, and at once.
+  for (auto [cx, r] : {std::make_pair(INT32_MAX, 5), {160, 2000000000}, {INT32_MIN, 1000000}}) {
+    Kit k;
+    std::memset(k.Window(), 0, platform::kVgaWindowBytes);
+    ASSERT_TRUE(DrawEllipse(k.pc.machine, cx, 100, r, r, 6));
+    const uint8_t* window = k.Window();
+    auto blank = [](uint8_t b) { return b == 0; };
+    EXPECT_TRUE(std::all_of(window, window + platform::kVgaWindowBytes, blank)) << cx << " " << r;
+  }
+}
+
+TEST(GraphicsKit, AnyCoordinatesNameAByteOfTheWindow) {
+  Kit k;
+  PutPixel(k.pc.machine, INT32_MAX, 0, 1);  // 2^31 - 1 -> 65535
+  EXPECT_EQ(k.Window()[0xFFFF], 1);
+  PutPixel(k.pc.machine, 0, INT32_MIN, 2);  // 320 x -2^31 is a multiple of 65,536
+  EXPECT_EQ(k.Window()[0], 2);
+  EXPECT_EQ(GetPixel(k.pc.machine, INT32_MAX, 0), 0x0201);  // its next pixel wraps to 0
+  // Sums of such coordinates too: 320 x (2^31 + 19) - 2^31 - 5 -> 320 x 19 - 5.
+  PutPixel(k.pc.machine, int64_t(INT32_MIN) - 5, int64_t(INT32_MAX) + 20, 4);
+  EXPECT_EQ(k.Window()[6075], 4);
 }
 
 std::string Fixture(const std::string& name) {
