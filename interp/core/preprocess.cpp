@@ -3,6 +3,8 @@
 // text macros, labels and comments.
 #include "interp/core/preprocess.h"
 
+#include <algorithm>
+
 #include "common/cp437.h"
 #include "interp/core/interpreter.h"
 #include "interp/expr/string_expression.h"
@@ -41,18 +43,42 @@ void JoinContinuations(Interpreter& in, std::string& line, int index) {
   }
 }
 
-void ReplaceAll(std::string& text, std::string_view name, std::string_view value) {
+// What macros may grow a line and the whole program to. Each DEFINE can double
+// every line that holds its name, so without them a few lines fill the memory.
+constexpr std::size_t kLongestMacroLine = std::size_t{1} << 20;
+constexpr std::size_t kLongestMacroProgram = std::size_t{1} << 24;
+
+// Every `name` in `text` becomes `value`; false, with `text` unchanged, when the
+// result would be longer than `longest`.
+bool ReplaceAll(std::string& text, std::string_view name, std::string_view value,
+                std::size_t longest) {
   std::string out;
   std::size_t from = 0;
   for (std::size_t at; (at = text.find(name, from)) != std::string::npos; from = at + name.size()) {
     out.append(text, from, at - from);
     out += value;
+    if (out.size() > longest) return false;
   }
   out.append(text, from);
+  if (out.size() > longest) return false;
   text.swap(out);
+  return true;
+}
+
+std::size_t ProgramLength(const LineStore& store) {
+  std::size_t total = 0;
+  for (int k = 1; k <= store.line_count; ++k) total += store.At(k).size();
+  return total;
+}
+
+[[noreturn]] void MacroTooLong(Interpreter& in, const std::string& what, std::size_t limit,
+                               int index) {
+  LoadRefusal(in, "QMARK: DEFINE makes " + what + " longer than " + std::to_string(limit) +
+                      " characters (line " + std::to_string(index) + "). Aborting.");
 }
 
 // DEFINE name value: every other line of the program gets the value for the name.
+// A line or a program already past its limit may keep its length, not grow.
 void ApplyMacro(Interpreter& in, std::string& line, int index) {
   std::string_view body = std::string_view(in.lines.At(index)).substr(7);
   std::size_t space = body.find(' ');
@@ -61,10 +87,19 @@ void ApplyMacro(Interpreter& in, std::string& line, int index) {
   if (space == std::string_view::npos || space == 0) return;
   std::string name(body.substr(0, space));
   std::string value(body.substr(space + 1));
+  std::size_t total = ProgramLength(in.lines);
+  std::size_t longest_total = std::max(total, kLongestMacroProgram);
   for (int k = 1; k <= in.lines.line_count; ++k) {
+    platform::PassTick(in.machine);  // a long program and many macros take a while
     if (k == index) continue;
     std::string& entry = in.lines.Slot(k);
-    if (entry.find(name) != std::string::npos) ReplaceAll(entry, name, value);
+    if (entry.find(name) == std::string::npos) continue;
+    std::size_t before = entry.size();
+    if (!ReplaceAll(entry, name, value, std::max(before, kLongestMacroLine))) {
+      MacroTooLong(in, "line " + std::to_string(k), kLongestMacroLine, index);
+    }
+    total = total - before + entry.size();
+    if (total > longest_total) MacroTooLong(in, "the program", kLongestMacroProgram, index);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "interp/core/executor.h"
 #include "interp/core/preprocess.h"
 #include "interp/expr/variable_store.h"
+#include "platform/process_end.h"
 #include "tests/unit/interp/world.h"
 
 namespace interp {
@@ -87,6 +88,34 @@ TEST(Loader, MacrosReplaceEverywhereElse) {
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4], "");
   EXPECT_EQ(lines[5], "LEARN");
+}
+
+// Macros may grow a line to 1 MiB and the program to 16 MiB; a line the file holds
+// that is longer already may keep its length.
+TEST(Loader, MacrosGrowLinesAndTheProgramOnlySoFar) {
+  std::string long_line = "X$ = \"" + std::string(1500000, 'a') + "\"";
+  {
+    testing::World w;
+    auto lines = Load(w, long_line + "\nDEFINE aaa b\n");
+    EXPECT_EQ(lines[0].size(), long_line.size() - 2 * 500000);
+  }
+  struct Case {
+    std::string program, message;
+  };
+  std::string many_lines;
+  for (int i = 0; i < 30; ++i) many_lines += "SAY \"" + std::string(400000, 'Q') + "\"\n";
+  const Case refused[] = {
+      {long_line + "\nDEFINE a aa\n", "makes line 1 longer than 1048576 characters (line 2)."},
+      {"DEFINE Q " + std::string(1048576, 'q') + "\nSAY Q\n",
+       "makes line 2 longer than 1048576 characters (line 1)."},
+      {many_lines + "DEFINE Q QQ\n",
+       "makes the program longer than 16777216 characters (line 31). Aborting."},
+  };
+  for (const Case& c : refused) {
+    testing::World w;
+    EXPECT_THROW(Load(w, c.program), platform::ProcessEnd);
+    EXPECT_NE(w.pc.stream.find(c.message), std::string::npos) << c.message;
+  }
 }
 
 TEST(SplitWords, CountsEmptyWords) {
