@@ -14,9 +14,34 @@ struct ToneStopper {
   ~ToneStopper() { host.StopTone(); }
 };
 
+// The PC's background music buffer: a note queued behind a full one waits for room.
+constexpr std::size_t kQueueEntries = 32;
+
 void Record(Machine& m, double start, int frequency_hz, double seconds) {
   if (m.speaker.sound_log) std::fprintf(m.speaker.sound_log, "%.4f %d %.4f\n", start, frequency_hz, seconds);
   m.speaker.played.push_back({start, seconds, frequency_hz});
+}
+
+double EndOf(const SpeakerState::Queued& item) { return item.start + item.seconds; }
+
+void DropFirst(Machine& m) {
+  SpeakerState& s = m.speaker;
+  s.queue.pop_front();
+  if (s.queue_sounding) m.host->StopTone();
+  s.queue_sounding = false;
+}
+
+// Waits until the first queued item has played, and takes it off the queue.
+void PlayOutFirst(Machine& m) {
+  SpeakerState& s = m.speaker;
+  double end = EndOf(s.queue.front());
+  clock::Sleep(m, end - clock::RunSeconds(m));
+  Service(m);
+  // The clock may stop a hair short of the end after a wait of its own length.
+  if (!s.queue.empty() && EndOf(s.queue.front()) <= end) {
+    DropFirst(m);
+    Service(m);
+  }
 }
 
 }  // namespace
@@ -33,6 +58,7 @@ void Tone(Machine& m, int frequency_hz, double seconds) {
 
 void Enqueue(Machine& m, int frequency_hz, double seconds) {
   SpeakerState& s = m.speaker;
+  while (s.queue.size() >= kQueueEntries) PlayOutFirst(m);
   double start = std::max(clock::RunSeconds(m), s.queue_end);
   if (frequency_hz > 0) Record(m, start, frequency_hz, seconds);
   s.queue.push_back({start, seconds, frequency_hz});
@@ -43,11 +69,7 @@ void Enqueue(Machine& m, int frequency_hz, double seconds) {
 void Service(Machine& m) {
   SpeakerState& s = m.speaker;
   double now = clock::RunSeconds(m);
-  while (!s.queue.empty() && now >= s.queue.front().start + s.queue.front().seconds) {
-    s.queue.pop_front();
-    if (s.queue_sounding) m.host->StopTone();
-    s.queue_sounding = false;
-  }
+  while (!s.queue.empty() && now >= EndOf(s.queue.front())) DropFirst(m);
   if (s.queue.empty() || now < s.queue.front().start || s.queue_sounding) return;
   if (s.queue.front().frequency_hz > 0) {
     m.host->StartTone(s.queue.front().frequency_hz);

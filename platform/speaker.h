@@ -43,7 +43,8 @@ constexpr double kTimerTickSeconds = 65536.0 / 1193182.0;  // 1/18.2065 s
 void Tone(Machine& m, int frequency_hz, double seconds);
 
 // Queues a tone (or, with frequency 0, a rest) to sound after what is queued, while
-// the program goes on. The sound log and --wav record it at the time it will sound.
+// the program goes on; with 32 items queued it first waits until the first has
+// played. The sound log and --wav record it at the time it will sound.
 void Enqueue(Machine& m, int frequency_hz, double seconds);
 
 // Starts and stops the host's tone as queued music comes due; called while code runs

@@ -208,6 +208,9 @@ void Play(Player& p) {
     ++p.at;
     // Blanks, ";" and "," separate commands.
     if (c == ' ' || c == ';' || c == ',') continue;
+    // A long string (or one that plays sub-strings over and over) runs in one
+    // statement; queued notes do not wait, so the checks come round here.
+    platform::PassTick(p.in.machine);
     Command(p, c);
   }
 }
