@@ -54,11 +54,10 @@ Int SaturatingRound(double v) {
   static_assert(sizeof(Int) <= 4, "exact bounds in a double");
   constexpr double kLow = double(std::numeric_limits<Int>::min());
   constexpr double kHigh = double(std::numeric_limits<Int>::max());
-  if (v != v) return 0;
   double r = std::nearbyint(v);
-  if (r <= kLow) return std::numeric_limits<Int>::min();
+  if (r > kLow && r < kHigh) return Int(r);  // NaN fails both
   if (r >= kHigh) return std::numeric_limits<Int>::max();
-  return Int(r);
+  return r <= kLow ? std::numeric_limits<Int>::min() : 0;
 }
 inline int32_t RoundToInt(float v) { return SaturatingRound<int32_t>(v); }
 int16_t RoundToInt16(float v);  // wraps into 16 bits as an integer store would

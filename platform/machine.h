@@ -60,16 +60,17 @@ void PresentScreen(Machine& m);
 // Once for every line a walk passes without running it (an empty line, the end of a
 // loop's pass, a line skipped over) and for every step of a statement's own inner
 // loop: counts towards the slow poll as a statement does, without moving the clock,
-// so that work which runs no statement still hears the timeout and Ctrl+Break.
+// so that work which runs no statement still hears the timeout and Ctrl+Break. One
+// decrement and compare: a trap already set waits for the poll or the next statement.
 inline void PassTick(Machine& m) {
-  if (--m.clock.poll_countdown <= 0 || m.keyboard.break_trap) clock::SlowPoll(m);
+  if (--m.clock.poll_countdown <= 0) clock::SlowPoll(m);
 }
 
 // Once per statement: moves virtual time by 1 microsecond, and every thousand or so
 // statements (or at once when the trap is set) runs the slow poll.
 inline void StatementTick(Machine& m) {
   if (m.clock.virtual_time) m.clock.virtual_seconds += 1e-6;
-  PassTick(m);
+  if (--m.clock.poll_countdown <= 0 || m.keyboard.break_trap) clock::SlowPoll(m);
 }
 
 }  // namespace platform

@@ -183,12 +183,15 @@ namespace {
 void JoinPieces(Interpreter& in, const StringPlan& plan, std::string_view expression,
                 std::string& out, std::size_t first, std::size_t start) {
   for (std::size_t k = first; k < plan.ops.size(); ++k) {
-    // Each piece is itself a text within the limit, so the join checks as it goes.
-    CheckTextLength(in, out.size() - start);
     const StringPlan::Op& op = plan.ops[k];
     switch (op.code) {
       case Code::Literal: out += op.text; break;
-      case Code::Term: RunStringTerm(in, *op.term, out); break;
+      case Code::Term:
+        // A term may be as long as a text: the join checks after each, so it never
+        // holds more than one past the limit. The other pieces are short.
+        RunStringTerm(in, *op.term, out);
+        CheckTextLength(in, out.size() - start);
+        break;
       case Code::Number: common::AppendNumberText(out, RunTerm(in, *op.number), op.leading_space); break;
       case Code::LineEnd: out += '\r'; break;
       case Code::Stop: return;
