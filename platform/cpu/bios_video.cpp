@@ -71,6 +71,7 @@ void BlankCell(Machine& m, int row, int column, uint8_t fill) {
 // holds blanks all of it.
 void Scroll(Machine& m, Window w, int lines, bool up, uint8_t fill) {
   int height = w.bottom - w.top + 1;
+  m.processor.service_work += uint64_t(height) * uint64_t(w.right - w.left + 1);
   if (lines == 0 || lines > height) lines = height;
   for (int i = 0; i < height; ++i) {
     int row = up ? w.top + i : w.bottom - i;
@@ -252,7 +253,11 @@ std::span<const Function> VideoFunctions() {
   return kVideoFunctions;
 }
 
+// One DOS call writes up to 64 K characters, each of which may scroll the screen:
+// each is a step that the checks hear.
 void Teletype(Machine& m, uint8_t ch, uint8_t colour) {
+  ++m.processor.service_work;
+  PassTick(m);
   auto [row, column] = Cursor(m);
   switch (ch) {
     case 0x07:

@@ -194,7 +194,9 @@ CallEnd Emulator::Call(std::string_view code, uint16_t data_segment) {
 void Emulator::Serve(uint8_t number) {
   Registers r = ReadRegisters(*emu_);
   StatementTick(m_);  // time moves as it does for a statement, and the host is heard
+  uint64_t before = m_.processor.service_work;
   ServiceResult result = cpu::Serve(m_, number, r);
+  work_ += m_.processor.service_work - before;
   WriteRegisters(*emu_, r);
   if (result == ServiceResult::EndOfProgram) Stop(CallEnd::ProgramEnded);
 }

@@ -133,6 +133,32 @@ TEST(Processor, ALoopAroundARepeatedMoveRunsOutOfItsBudget) {
   EXPECT_EQ(CallCode(t, Code("\xB9\xFF\xFF\xF3\xA4\xEB\xF9")), CallEnd::NeverReturned);
 }
 
+TEST(Processor, ALoopAroundDosOutputThatScrollsRunsOutOfItsBudget) {
+  TestMachine t;
+  // 64 K line feeds in the data segment (XOR DI,DI; MOV CX,8000h; MOV AX,0A0Ah;
+  // REP STOSW), then MOV AH,9; XOR DX,DX; INT 21h; JMP back: each call scrolls the
+  // screen 64 K times.
+  std::string code =
+      Code("\x31\xFF\xB9\x00\x80\xB8\x0A\x0A\xF3\xAB\xB4\x09\x31\xD2\xCD\x21\xEB\xF8");
+  EXPECT_EQ(CallCode(t, code), CallEnd::NeverReturned);
+  EXPECT_GT(t.stream.size(), 1000u);
+  EXPECT_EQ(t.stream.find_first_not_of('\n'), std::string::npos);
+}
+
+TEST(Processor, CtrlBreakIsHeardInsideOneLongDosOutput) {
+  TestMachine t;
+  t.Script("{CTRL+BREAK}");
+  // 64 K line feeds, then MOV AH,9; XOR DX,DX; INT 21h; RETF
+  std::string code = Code("\x31\xFF\xB9\x00\x80\xB8\x0A\x0A\xF3\xAB\xB4\x09\x31\xD2\xCD\x21\xCB");
+  try {
+    CallCode(t, code);
+    FAIL() << "Ctrl+Break ends the run";
+  } catch (const ProcessEnd& end) {
+    EXPECT_EQ(end.status, kExitNormal);
+  }
+  EXPECT_LT(t.stream.size(), 0x10000u);  // before the end of the text
+}
+
 TEST(Processor, CodeThatResetsTheEmulatorsCountStillRunsOutOfItsBudget) {
   TestMachine t;
   // MOV ECX,10h (the time stamp counter); XOR EAX,EAX; XOR EDX,EDX; WRMSR; JMP back
