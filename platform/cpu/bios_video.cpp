@@ -149,13 +149,15 @@ ServiceResult WriteCharacters(Machine& m, Registers& r) {
   auto [row, column] = Cursor(m);
   int attribute = High(r.ax) == 0x09 ? Low(r.bx) : -1;
   int columns = video::Columns(m);
-  for (int n = 0; n < r.cx && row < kTextRows; ++n) {
+  int n = 0;
+  for (; n < r.cx && row < kTextRows; ++n) {
     PutCharacter(m, row, column, Low(r.ax), attribute, Low(r.bx));
     if (++column == columns) {
       column = 0;
       ++row;
     }
   }
+  m.processor.service_work += uint64_t(n);
   return ServiceResult::Done;
 }
 
@@ -201,6 +203,7 @@ ServiceResult ColourRegisters(Machine& m, Registers& r) {
       break;
     case 0x12:
       for (int i = 0; i < 3 * r.cx; ++i) entry(r.bx + i / 3)[i % 3] = *table(i) & 0x3F;
+      m.processor.service_work += r.cx;
       break;
     case 0x15:
       SetHigh(r.dx, entry(r.bx)[0]);
@@ -208,6 +211,7 @@ ServiceResult ColourRegisters(Machine& m, Registers& r) {
       return ServiceResult::Done;
     case 0x17:
       for (int i = 0; i < 3 * r.cx; ++i) *table(i) = entry(r.bx + i / 3)[i % 3];
+      m.processor.service_work += r.cx;
       return ServiceResult::Done;
     default:
       return ServiceResult::Unsupported;

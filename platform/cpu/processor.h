@@ -43,8 +43,9 @@ struct ProcessorState {
   // What one call may take (a harness lowers them, so that endless code ends sooner).
   uint64_t instruction_budget = cpu::kInstructionBudget;
   uint64_t work_budget = cpu::kWorkBudget;
-  // What the services did for the code, a character written or a cell scrolled each:
-  // it counts toward the call's work as an element of a string instruction does.
+  // What the services did for the code, a character written, a cell scrolled or a
+  // colour register of a block each: it counts toward the call's work as an element
+  // of a string instruction does.
   uint64_t service_work = 0;
 };
 

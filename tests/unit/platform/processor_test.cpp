@@ -145,6 +145,29 @@ TEST(Processor, ALoopAroundDosOutputThatScrollsRunsOutOfItsBudget) {
   EXPECT_EQ(t.stream.find_first_not_of('\n'), std::string::npos);
 }
 
+// Services that go through a count of their own: each element is work.
+TEST(Processor, LoopsAroundServicesWithCountsRunOutOfTheirBudget) {
+  struct Case {
+    const char* what;
+    std::string code;
+  };
+  const Case cases[] = {
+      // MOV AX,1012h; XOR BX,BX; MOV CX,FFFFh; XOR DX,DX; INT 10h; JMP back
+      {"a block of colour registers set",
+       Code("\xB8\x12\x10\x31\xDB\xB9\xFF\xFF\x31\xD2\xCD\x10\xEB\xF2")},
+      {"a block of colour registers read",
+       Code("\xB8\x17\x10\x31\xDB\xB9\xFF\xFF\x31\xD2\xCD\x10\xEB\xF2")},
+      // MOV AX,0013h; INT 10h; then MOV AX,0941h; MOV BX,000Fh; MOV CX,FFFFh; INT 10h;
+      // JMP back: a screenful of glyphs drawn each time
+      {"characters written in mode 13h",
+       Code("\xB8\x13\x00\xCD\x10\xB8\x41\x09\xBB\x0F\x00\xB9\xFF\xFF\xCD\x10\xEB\xF3")},
+  };
+  for (const Case& c : cases) {
+    TestMachine t;
+    EXPECT_EQ(CallCode(t, c.code), CallEnd::NeverReturned) << c.what;
+  }
+}
+
 TEST(Processor, CtrlBreakIsHeardInsideOneLongDosOutput) {
   TestMachine t;
   t.Script("{CTRL+BREAK}");
