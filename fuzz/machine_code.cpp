@@ -14,15 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
-// A thirtieth of a call's budgets still runs every loop of the seeds many times over,
-// and ends endless code in milliseconds.
-constexpr uint64_t kBudgetShare = 30;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Run run;
-  fuzz::Pc pc;
-  pc.machine.processor.instruction_budget = platform::cpu::kInstructionBudget / kBudgetShare;
-  pc.machine.processor.work_budget = platform::cpu::kWorkBudget / kBudgetShare;
+  fuzz::Pc pc;  // with a share of the processor's budgets: endless code ends sooner
   try {
     // Code waiting for a key finds input at its end, which ends the run.
     platform::cpu::CallFar(pc.machine, fuzz::Text(data, size), platform::kArrayStackSeg);

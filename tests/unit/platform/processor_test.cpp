@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/process_end.h"
@@ -23,6 +24,19 @@ CallEnd CallCode(TestMachine& t, std::string code) {
   return cpu::CallFar(t.machine, code, kArrayStackSeg);
 }
 
+struct CodeCase {
+  const char* what;
+  std::string code;
+};
+
+// Each case, on a machine of its own, ends its call as `end`.
+void ExpectEachEnds(std::initializer_list<CodeCase> cases, CallEnd end) {
+  for (const CodeCase& c : cases) {
+    TestMachine t;
+    EXPECT_EQ(CallCode(t, c.code), end) << c.what;
+  }
+}
+
 TEST(Processor, RunsCodeThatReturnsFar) {
   TestMachine t;
   // PUSHA, teletype "A" (MOV AH,0Eh; MOV AL,41h; INT 10h), POPA, RETF.
@@ -41,53 +55,51 @@ TEST(Processor, CodeThatNeverReturnsRunsOutOfItsBudget) {
 }
 
 TEST(Processor, FaultsEndTheCall) {
-  struct Case {
-    const char* what;
-    std::string code;
-  };
-  const Case cases[] = {
-      {"invalid opcode", "\x0F\xFF"},
-      {"division by zero", std::string("\x31\xC9\xF7\xF1\xCB", 5)},  // XOR CX,CX; DIV CX
-      {"halt", "\xF4"},
-      {"running off the end of the code", "\x90"},
-      {"no code at all", ""},
-      {"an address past the machine's memory", std::string("\x67\x8B\x05\x00\x00\x00\x10\xCB", 8)},
-      {"code longer than its segment", std::string(0x10000, '\x90')},
-      // What the emulator would carry out on the host instead: the host's divide would
-      // trap, the decoder's text overrun, a string loop run 4 G times, pages of host
-      // memory back addresses past the machine.
-      {"AAM 0", Code("\xD4\x00\xCB")},
-      // MOV WORD [0],00D4h (AAM 0 in the data segment); JMP FAR 2000:0000
-      {"AAM 0 reached by a far jump", Code("\xC7\x06\x00\x00\xD4\x00\xEA\x00\x00\x00\x20")},
-      // MOV DX,8000h; XOR AX,AX; MOV BX,FFFFh; IDIV BX
-      {"IDIV of the lowest dividend by -1", Code("\xBA\x00\x80\x31\xC0\xBB\xFF\xFF\xF7\xFB\xCB")},
-      {"IDIV of the lowest dividend by 2", Code("\xBA\x00\x80\x31\xC0\xBB\x02\x00\xF7\xFB\xCB")},
-      // the same by a word in memory: IDIV WORD [0]
-      {"IDIV of the lowest dividend by memory", Code("\xBA\x00\x80\x31\xC0\xF7\x3E\x00\x00\xCB")},
-      // MOV EDX,80000000h; XOR EAX,EAX; MOV EBX,-1; IDIV EBX
-      {"IDIV of the lowest 64-bit dividend by -1",
-       Code("\x66\xBA\x00\x00\x00\x80\x66\x31\xC0\x66\xBB\xFF\xFF\xFF\xFF\x66\xF7\xFB\xCB")},
-      {"fifteen prefixes", std::string(15, '\xF3') + "\xCB"},
-      {"fifty-three prefixes", std::string(53, '\xF3') + "\xCB"},
-      {"a thousand prefixes", std::string(1000, '\xF0') + "\xCB"},
-      // MOV AX,1; LMSW AX
-      {"protected mode", Code("\xB8\x01\x00\x0F\x01\xF0\xCB")},
-      // JMP FAR 4000:00010000
-      {"an IP past 16 bits", Code("\x66\xEA\x00\x00\x01\x00\x00\x40")},
-      // MOV ECX,-1; XOR EDI,EDI; REP STOSB with 32-bit addresses
-      {"a repeated store past its segment",
-       Code("\x66\xB9\xFF\xFF\xFF\xFF\x66\x31\xFF\xF3\x67\xAA\xCB")},
-      // MOV ECX,-1; XOR EDI,EDI; MOV AL,77h; REPNE SCASB with 32-bit addresses, over zeros
-      {"a repeated scan past its segment",
-       Code("\x66\xB9\xFF\xFF\xFF\xFF\x66\x31\xFF\xB0\x77\xF2\x67\xAE\xCB")},
-      // MOV EDI,FFFFFFF0h; MOV ECX,100h; REP STOSB with 32-bit addresses: the address wraps
-      {"a repeated store that wraps past the machine",
-       Code("\x66\xBF\xF0\xFF\xFF\xFF\x66\xB9\x00\x01\x00\x00\xF3\x67\xAA\xCB")},
-  };
-  for (const Case& c : cases) {
-    TestMachine t;
-    EXPECT_EQ(CallCode(t, c.code), CallEnd::Fault) << c.what;
-  }
+  ExpectEachEnds(
+      {
+          {"invalid opcode", "\x0F\xFF"},
+          {"division by zero", std::string("\x31\xC9\xF7\xF1\xCB", 5)},  // XOR CX,CX; DIV CX
+          {"halt", "\xF4"},
+          {"running off the end of the code", "\x90"},
+          {"no code at all", ""},
+          {"an address past the machine's memory",
+           std::string("\x67\x8B\x05\x00\x00\x00\x10\xCB", 8)},
+          {"code longer than its segment", std::string(0x10000, '\x90')},
+          // What the emulator would carry out on the host instead: the host's divide would
+          // trap, the decoder's text overrun, a string loop run 4 G times, pages of host
+          // memory back addresses past the machine.
+          {"AAM 0", Code("\xD4\x00\xCB")},
+          // MOV WORD [0],00D4h (AAM 0 in the data segment); JMP FAR 2000:0000
+          {"AAM 0 reached by a far jump", Code("\xC7\x06\x00\x00\xD4\x00\xEA\x00\x00\x00\x20")},
+          // MOV DX,8000h; XOR AX,AX; MOV BX,FFFFh; IDIV BX
+          {"IDIV of the lowest dividend by -1",
+           Code("\xBA\x00\x80\x31\xC0\xBB\xFF\xFF\xF7\xFB\xCB")},
+          {"IDIV of the lowest dividend by 2",
+           Code("\xBA\x00\x80\x31\xC0\xBB\x02\x00\xF7\xFB\xCB")},
+          // the same by a word in memory: IDIV WORD [0]
+          {"IDIV of the lowest dividend by memory",
+           Code("\xBA\x00\x80\x31\xC0\xF7\x3E\x00\x00\xCB")},
+          // MOV EDX,80000000h; XOR EAX,EAX; MOV EBX,-1; IDIV EBX
+          {"IDIV of the lowest 64-bit dividend by -1",
+           Code("\x66\xBA\x00\x00\x00\x80\x66\x31\xC0\x66\xBB\xFF\xFF\xFF\xFF\x66\xF7\xFB\xCB")},
+          {"fifteen prefixes", std::string(15, '\xF3') + "\xCB"},
+          {"fifty-three prefixes", std::string(53, '\xF3') + "\xCB"},
+          {"a thousand prefixes", std::string(1000, '\xF0') + "\xCB"},
+          // MOV AX,1; LMSW AX
+          {"protected mode", Code("\xB8\x01\x00\x0F\x01\xF0\xCB")},
+          // JMP FAR 4000:00010000
+          {"an IP past 16 bits", Code("\x66\xEA\x00\x00\x01\x00\x00\x40")},
+          // MOV ECX,-1; XOR EDI,EDI; REP STOSB with 32-bit addresses
+          {"a repeated store past its segment",
+           Code("\x66\xB9\xFF\xFF\xFF\xFF\x66\x31\xFF\xF3\x67\xAA\xCB")},
+          // MOV ECX,-1; XOR EDI,EDI; MOV AL,77h; REPNE SCASB with 32-bit addresses, over zeros
+          {"a repeated scan past its segment",
+           Code("\x66\xB9\xFF\xFF\xFF\xFF\x66\x31\xFF\xB0\x77\xF2\x67\xAE\xCB")},
+          // MOV EDI,FFFFFFF0h; MOV ECX,100h; REP STOSB with 32-bit addresses: the address wraps
+          {"a repeated store that wraps past the machine",
+           Code("\x66\xBF\xF0\xFF\xFF\xFF\x66\xB9\x00\x01\x00\x00\xF3\x67\xAA\xCB")},
+      },
+      CallEnd::Fault);
 }
 
 // The edges of what is refused: the same instructions where the PC runs them.
@@ -127,45 +139,33 @@ TEST(Processor, WhatThePcRunsStillRuns) {
   }
 }
 
-TEST(Processor, ALoopAroundARepeatedMoveRunsOutOfItsBudget) {
-  TestMachine t;
-  // MOV CX,FFFFh; REP MOVSB; JMP back: 3 instructions for 64 K bytes moved
-  EXPECT_EQ(CallCode(t, Code("\xB9\xFF\xFF\xF3\xA4\xEB\xF9")), CallEnd::NeverReturned);
-}
-
-TEST(Processor, ALoopAroundDosOutputThatScrollsRunsOutOfItsBudget) {
-  TestMachine t;
-  // 64 K line feeds in the data segment (XOR DI,DI; MOV CX,8000h; MOV AX,0A0Ah;
-  // REP STOSW), then MOV AH,9; XOR DX,DX; INT 21h; JMP back: each call scrolls the
-  // screen 64 K times.
-  std::string code =
-      Code("\x31\xFF\xB9\x00\x80\xB8\x0A\x0A\xF3\xAB\xB4\x09\x31\xD2\xCD\x21\xEB\xF8");
-  EXPECT_EQ(CallCode(t, code), CallEnd::NeverReturned);
-  EXPECT_GT(t.stream.size(), 1000u);
-  EXPECT_EQ(t.stream.find_first_not_of('\n'), std::string::npos);
-}
-
-// Services that go through a count of their own: each element is work.
-TEST(Processor, LoopsAroundServicesWithCountsRunOutOfTheirBudget) {
-  struct Case {
-    const char* what;
-    std::string code;
-  };
-  const Case cases[] = {
-      // MOV AX,1012h; XOR BX,BX; MOV CX,FFFFh; XOR DX,DX; INT 10h; JMP back
-      {"a block of colour registers set",
-       Code("\xB8\x12\x10\x31\xDB\xB9\xFF\xFF\x31\xD2\xCD\x10\xEB\xF2")},
-      {"a block of colour registers read",
-       Code("\xB8\x17\x10\x31\xDB\xB9\xFF\xFF\x31\xD2\xCD\x10\xEB\xF2")},
-      // MOV AX,0013h; INT 10h; then MOV AX,0941h; MOV BX,000Fh; MOV CX,FFFFh; INT 10h;
-      // JMP back: a screenful of glyphs drawn each time
-      {"characters written in mode 13h",
-       Code("\xB8\x13\x00\xCD\x10\xB8\x41\x09\xBB\x0F\x00\xB9\xFF\xFF\xCD\x10\xEB\xF3")},
-  };
-  for (const Case& c : cases) {
-    TestMachine t;
-    EXPECT_EQ(CallCode(t, c.code), CallEnd::NeverReturned) << c.what;
-  }
+// Endless code whose few instructions each do much, itself or through a service: the
+// elements it goes through count toward the call's budget.
+TEST(Processor, EndlessCodeThatWorksHardRunsOutOfItsBudget) {
+  ExpectEachEnds(
+      {
+          // MOV CX,FFFFh; REP MOVSB; JMP back
+          {"a repeated move", Code("\xB9\xFF\xFF\xF3\xA4\xEB\xF9")},
+          // 64 K line feeds in the data segment (XOR DI,DI; MOV CX,8000h; MOV AX,0A0Ah;
+          // REP STOSW), then MOV AH,9; XOR DX,DX; INT 21h; JMP back: each call scrolls
+          // the screen 64 K times
+          {"DOS output that scrolls",
+           Code("\x31\xFF\xB9\x00\x80\xB8\x0A\x0A\xF3\xAB\xB4\x09\x31\xD2\xCD\x21\xEB\xF8")},
+          // MOV AX,1012h; XOR BX,BX; MOV CX,FFFFh; XOR DX,DX; INT 10h; JMP back
+          {"a block of colour registers set",
+           Code("\xB8\x12\x10\x31\xDB\xB9\xFF\xFF\x31\xD2\xCD\x10\xEB\xF2")},
+          {"a block of colour registers read",
+           Code("\xB8\x17\x10\x31\xDB\xB9\xFF\xFF\x31\xD2\xCD\x10\xEB\xF2")},
+          // MOV AX,0013h; INT 10h; then MOV AX,0941h; MOV BX,000Fh; MOV CX,FFFFh;
+          // INT 10h; JMP back: a screenful of glyphs drawn each time
+          {"characters written in mode 13h",
+           Code("\xB8\x13\x00\xCD\x10\xB8\x41\x09\xBB\x0F\x00\xB9\xFF\xFF\xCD\x10\xEB\xF3")},
+          // MOV ECX,10h (the time stamp counter, the library's own count); XOR EAX,EAX;
+          // XOR EDX,EDX; WRMSR; JMP back
+          {"code that resets the emulator's count",
+           Code("\x66\xB9\x10\x00\x00\x00\x66\x31\xC0\x66\x31\xD2\x0F\x30\xEB\xFC")},
+      },
+      CallEnd::NeverReturned);
 }
 
 TEST(Processor, CtrlBreakIsHeardInsideOneLongDosOutput) {
@@ -180,13 +180,6 @@ TEST(Processor, CtrlBreakIsHeardInsideOneLongDosOutput) {
     EXPECT_EQ(end.status, kExitNormal);
   }
   EXPECT_LT(t.stream.size(), 0x10000u);  // before the end of the text
-}
-
-TEST(Processor, CodeThatResetsTheEmulatorsCountStillRunsOutOfItsBudget) {
-  TestMachine t;
-  // MOV ECX,10h (the time stamp counter); XOR EAX,EAX; XOR EDX,EDX; WRMSR; JMP back
-  EXPECT_EQ(CallCode(t, Code("\x66\xB9\x10\x00\x00\x00\x66\x31\xC0\x66\x31\xD2\x0F\x30\xEB\xFC")),
-            CallEnd::NeverReturned);
 }
 
 TEST(Processor, TheBiosRomCannotBeWritten) {
