@@ -1,9 +1,11 @@
 // The real-mode address space that programs can see, and where things sit in it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <new>
 
 namespace platform {
 
@@ -56,9 +58,32 @@ constexpr uint32_t kBdaCharHeight = 0x85;       // word: scan lines of a charact
 constexpr uint32_t kBdaKeyBufferStartPtr = 0x80;  // word: offset of the ring's first word
 constexpr uint32_t kBdaKeyBufferEndPtr = 0x82;    // word: offset just past the ring
 
+// Zeroed bytes straight from the system: a fresh machine costs only the pages it
+// touches, not a megabyte of writes (the fuzz targets make one for every run).
+class ZeroedBytes {
+ public:
+  explicit ZeroedBytes(std::size_t size)
+      : size_(size), bytes_(static_cast<uint8_t*>(std::calloc(size, 1))) {
+    if (!bytes_) throw std::bad_alloc();
+  }
+  ~ZeroedBytes() { std::free(bytes_); }
+  ZeroedBytes(const ZeroedBytes&) = delete;
+  ZeroedBytes& operator=(const ZeroedBytes&) = delete;
+
+  std::size_t size() const { return size_; }
+  uint8_t* data() { return bytes_; }
+  const uint8_t* data() const { return bytes_; }
+  uint8_t& operator[](std::size_t i) { return bytes_[i]; }
+  uint8_t operator[](std::size_t i) const { return bytes_[i]; }
+
+ private:
+  std::size_t size_;
+  uint8_t* bytes_;
+};
+
 // One megabyte plus the high-memory wrap area, zeroed at start.
 struct Memory {
-  std::vector<uint8_t> bytes = std::vector<uint8_t>(0x110000, 0);
+  ZeroedBytes bytes{0x110000};
 
   uint8_t* At(uint32_t linear) { return bytes.data() + linear; }
   const uint8_t* At(uint32_t linear) const { return bytes.data() + linear; }
