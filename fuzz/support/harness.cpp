@@ -26,6 +26,9 @@ namespace fs = std::filesystem;
 // line of endless code would otherwise take a second in this build.
 constexpr int64_t kStatementBudget = 20000;
 constexpr uint64_t kProcessorBudgetShare = 30;
+// Statements that each run a share of machine code can still add up to minutes: the
+// run's own timeout ends those (a hang is a run that does not hear it).
+constexpr double kTimeoutSeconds = 2;
 
 struct Sandbox {
   fs::path folder;
@@ -125,6 +128,7 @@ platform::RunOptions VirtualTime() {
   platform::RunOptions options;
   options.display = host::Display::Headless;
   options.virtual_time = true;
+  options.timeout_seconds = kTimeoutSeconds;
   return options;
 }
 

@@ -40,7 +40,8 @@ class Run {
 };
 
 // A virtual PC as the golden cases run it (virtual time), with no display, no sound,
-// no input, and budgets of statements and of machine code that end an endless program.
+// no input, budgets of statements and of machine code that end an endless program, and
+// a timeout of a few seconds for what the budgets let through.
 struct Pc {
   Pc();
   platform::Machine machine;
