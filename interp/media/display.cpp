@@ -51,6 +51,8 @@ void SayText(Interpreter& in, std::string_view text, float new_line) {
     return;
   }
   while (cr != std::string_view::npos) {
+    // Each line may scroll the screen: a text of many lines is a long statement.
+    platform::PassTick(in.machine);
     ShowPart(in, text.substr(0, cr), 1);
     text.remove_prefix(cr + 1);
     if (text.empty()) return;
