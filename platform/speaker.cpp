@@ -17,6 +17,8 @@ struct ToneStopper {
 // The PC's background music buffer: a note queued behind a full one waits for room.
 constexpr std::size_t kQueueEntries = 32;
 
+constexpr double kShortestLoggedSeconds = 0.00005;  // half the sound log's last digit
+
 void Record(Machine& m, double start, int frequency_hz, double seconds) {
   if (m.speaker.sound_log) std::fprintf(m.speaker.sound_log, "%.4f %d %.4f\n", start, frequency_hz, seconds);
   m.speaker.played.push_back({start, seconds, frequency_hz});
@@ -102,7 +104,9 @@ void SetGateTone(Machine& m, int frequency_hz) {
   double now = clock::RunSeconds(m);
   if (s.gate_hz > 0) {
     m.host->StopTone();
-    Record(m, s.gate_start, s.gate_hz, now - s.gate_start);
+    // Shorter than the log shows (code that flips the gate in a loop): nothing was heard.
+    double seconds = now - s.gate_start;
+    if (seconds >= kShortestLoggedSeconds) Record(m, s.gate_start, s.gate_hz, seconds);
   }
   s.gate_hz = frequency_hz;
   s.gate_start = now;
