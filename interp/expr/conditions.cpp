@@ -18,8 +18,11 @@ using Op = ConditionPlan::Op;
 using Kind = ConditionPlan::Kind;
 
 // The first occurrence of `word` (" OR ", given in upper case) without regard to case.
-std::size_t FindWord(std::string_view c, std::string_view word) {
+// Each nested comparison of a chain (A=A=A...) scans the rest of the text again, so a
+// long chain is a long statement: every character comes to the checks.
+std::size_t FindWord(Interpreter& in, std::string_view c, std::string_view word) {
   for (std::size_t p = 0; p + word.size() <= c.size(); ++p) {
+    platform::PassTick(in.machine);
     if (c[p] == ' ' && common::StartsWithUpper(c.substr(p), word)) return p;
   }
   return std::string_view::npos;
@@ -45,10 +48,10 @@ ConditionPlan Split(Interpreter& in, std::string_view c, Kind kind, std::size_t 
 
 ConditionPlan CompileCondition(Interpreter& in, std::string_view c) {
   GuardStack(in);
-  if (std::size_t p = FindWord(c, " OR "); p != std::string_view::npos) {
+  if (std::size_t p = FindWord(in, c, " OR "); p != std::string_view::npos) {
     return Split(in, c, Kind::Or, p, 4);
   }
-  std::size_t at = std::min(FindWord(c, " AND "), FindWord(c, " BUT "));
+  std::size_t at = std::min(FindWord(in, c, " AND "), FindWord(in, c, " BUT "));
   if (at != std::string_view::npos) return Split(in, c, Kind::And, at, 5);
   ConditionPlan plan;
   std::string_view left = c, right;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "interp/expr/variable_store.h"
+#include "platform/process_end.h"
 #include "tests/unit/interp/world.h"
 
 namespace interp {
@@ -38,6 +41,21 @@ TEST(Conditions, ComparesNumbersAndTexts) {
   EXPECT_EQ(RoughlyEqualNumbers(40000, 40001), 1);
   EXPECT_EQ(RoughlyEqualNumbers(40000, 40002), 0);
   EXPECT_EQ(RoughlyEqualNumbers(-40000, -40000.4f), 1);
+}
+
+// A chain of comparisons nests a condition in each: every level scans the rest of
+// the text, and the checks hear the scan, so a run's timeout need not wait for it.
+TEST(Conditions, ALongChainOfComparisonsComesToTheChecks) {
+  testing::World w;
+  w.pc.machine.clock.statement_budget = 10;
+  std::string chain;
+  for (int i = 0; i < 100000; ++i) chain += "A=";
+  try {
+    EvaluateCondition(w.in, chain + "A");
+    FAIL() << "the chain was compiled without a check";
+  } catch (const platform::ProcessEnd& end) {
+    EXPECT_EQ(end.status, platform::kExitTimeout);
+  }
 }
 
 }  // namespace
