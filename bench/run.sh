@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Times qmark on the six benchmark workloads with hyperfine, after checking that
-# each one prints the answer Quillmark's own arithmetic gives (bench/expected.py).
+# each one prints the answer Quillmark's own arithmetic gives (bench/expected.py),
+# then counts its instructions per iteration (bench/instructions.sh).
 # See bench/README.md.
 #
-#   bench/run.sh                   tiers S (start-up), A and B; results in bench/results/
+#   bench/run.sh                   tiers S (start-up), A and B, then the counts (I);
+#                                  results in bench/results/
 #   TIERS="S A" bench/run.sh       some tiers only (keep S: it is subtracted)
+#   TIERS=I bench/run.sh           the instruction counts alone (no hyperfine needed)
 #   QUICK=1 bench/run.sh           smoke test: sizes / 50, 2 runs, results in /tmp
 #   PEERS=1 bench/run.sh           also time the peer interpreters that are installed
 #   QMARK=path/to/qmark RUNS=20 WARMUP=1 STARTUP_RUNS=30 CHECK_TIMEOUT=120 bench/run.sh
@@ -15,24 +18,33 @@
 set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-ROOT="$(cd "$HERE/.." && pwd)"
-QMARK="${QMARK:-$ROOT/build/qmark}"
+# shellcheck source=bench/common.sh
+. "$HERE/common.sh"
 QUICK="${QUICK:-0}"
-TIERS="${TIERS:-S A B}"
+TIERS="${TIERS:-S A B I}"
 PEERS="${PEERS:-0}"
-CHECK_TIMEOUT="${CHECK_TIMEOUT:-120}"
 STARTUP_RUNS="${STARTUP_RUNS:-30}"
 if [ "$QUICK" = 1 ]; then
   RES="${RES:-/tmp/quillmark-bench-quick}"; RUNS="${RUNS:-2}"; WARMUP="${WARMUP:-0}"; STARTUP_RUNS=5
 else
   RES="${RES:-$HERE/results}"; RUNS="${RUNS:-10}"; WARMUP="${WARMUP:-1}"
 fi
-PY=/usr/bin/python3
-[ -x "$PY" ] || PY="$(command -v python3)"
+
+count_instructions() {
+  QMARK="$QMARK" RES="$RES" CHECK_TIMEOUT="$CHECK_TIMEOUT" "$HERE/instructions.sh"
+}
+case " $TIERS " in *" I "*) COUNT=1 ;; *) COUNT=0 ;; esac
+case " $TIERS " in
+  *" S "* | *" A "* | *" B "*) ;;
+  *) [ "$COUNT" = 1 ] || { echo "bench: TIERS names none of S A B I" >&2; exit 1; }
+     count_instructions; exit ;;
+esac
 
 command -v hyperfine >/dev/null || { echo "bench: hyperfine is missing: apt-get install hyperfine" >&2; exit 1; }
-case "$QMARK" in /*) ;; *) QMARK="$PWD/$QMARK" ;; esac
-[ -x "$QMARK" ] || { echo "bench: no qmark at $QMARK (build it with scripts/build.sh)" >&2; exit 1; }
+if [ "$COUNT" = 1 ] && ! command -v valgrind >/dev/null; then
+  echo "bench: valgrind is missing: apt-get install valgrind (or leave I out of TIERS)" >&2; exit 1
+fi
+need_qmark
 case "$QMARK" in *" "*) echo "bench: the qmark path must not contain blanks (hyperfine -N splits on them)" >&2; exit 1 ;; esac
 
 # No sound device and no window for anything timed here (brandy needs both).
@@ -86,26 +98,7 @@ peer_answer() {   # command... -> its last line that is just a number or "hello"
     | tail -n 1 | tr -d '[:space:]' || true
 }
 
-# Expected answers take up to half a minute each at tier B; keep them.
 CACHE="$RES/expected.tsv"
-touch "$CACHE"
-qm_expected() {   # kind N R L
-  local key="$1 $2 $3 $4" hit
-  hit="$(awk -F'\t' -v k="$key" '$1 == k { print $2; exit }' "$CACHE")"
-  if [ -z "$hit" ]; then
-    echo "-- expected answer for $key (once; kept in $CACHE)" >&2
-    hit="$("$PY" "$HERE/expected.py" "$@")" || return 1
-    printf '%s\t%s\n' "$key" "$hit" >> "$CACHE"
-  fi
-  echo "$hit"
-}
-# qmark's answer: the line before its "Press any key to continue..." (the last
-# non-empty line when there is none).
-qm_answer() {
-  awk '/Press any key to continue/ { answer = last; found = 1 }
-       NF { last = $0 }
-       END { if (!found) answer = last; gsub(/^[ \t]+|[ \t\r]+$/, "", answer); print answer }' "$1"
-}
 
 : > "$RES/plan.tsv"
 : > "$RES/skipped.tsv"
@@ -126,19 +119,15 @@ while read -r id tier stem n r l peers; do
   args=()
 
   file="$WORK/$id.qm"
-  sed -e "s/@N@/$n/g" -e "s/@R@/$r/g" -e "s/@L@/$l/g" "$HERE/workloads/$stem.qm" > "$file"
+  fill_workload "$HERE/workloads/$stem.qm" "$file" "$n" "$r" "$l"
   cmd="$QMARK --display=plain $file"
   want="$(qm_expected "$kind" "$n" "$r" "$l")" || want="(expected.py failed)"
   status=0
   # shellcheck disable=SC2086
   timeout "$CHECK_TIMEOUT" $cmd </dev/null >"$WORK/$id.stdout" 2>"$WORK/$id.stderr" || status=$?
-  got="$(qm_answer "$WORK/$id.stdout")"
-  if [ "$status" = 124 ]; then
-    skip "$id" quillmark "slower than $CHECK_TIMEOUT s"
-  elif [ "$status" != 0 ]; then
-    skip "$id" quillmark "failed (exit status $status; last output: '$got')"
-  elif [ "$got" != "$want" ]; then
-    skip "$id" quillmark "wrong answer: got '$got', want '$want'"
+  why="$(qm_verdict "$status" "$WORK/$id.stdout" "$want")"
+  if [ -n "$why" ]; then
+    skip "$id" quillmark "$why"
   else
     args+=(-n quillmark "$cmd")
   fi
@@ -147,7 +136,7 @@ while read -r id tier stem n r l peers; do
     for peer in ${peers//,/ }; do
       peer_present "$peer" || continue
       pfile="$WORK/$id.$(peer_ext "$peer")"
-      sed -e "s/@N@/$n/g" -e "s/@R@/$r/g" -e "s/@L@/$l/g" "$HERE/peers/$stem.$(peer_ext "$peer")" > "$pfile"
+      fill_workload "$HERE/peers/$stem.$(peer_ext "$peer")" "$pfile" "$n" "$r" "$l"
       pcmd="$(peer_cmd "$peer" "$pfile")"
       pwant="$(peer_expected "$kind" "$n" "$r" "$l")"
       # shellcheck disable=SC2086
@@ -178,4 +167,8 @@ done <<< "$PLAN"
 } > "$RES/machine.txt"
 
 "$PY" "$HERE/summarize.py" "$RES" | tee "$RES/table.md"
+if [ "$COUNT" = 1 ]; then
+  echo
+  count_instructions || problems=1
+fi
 exit "$problems"

@@ -2,11 +2,15 @@
 """The tables of bench/run.sh, from the hyperfine JSON files it wrote.
 
 usage: summarize.py RESULTS_DIR    (reads plan.tsv, skipped.tsv and the JSON files)
+       summarize.py --instructions RESULTS_DIR    (reads instructions.tsv)
 
   median        hyperfine's median wall time of the whole process, start and exit included
   net time      median of the workload - median of W6 (start-up) for the same interpreter
   ns/iteration  net time / iterations; one iteration is one loop pass (W1, W2), one
                 append (W3), one call (W4), one inner-loop pass (W5: 2,000 per round)
+  instructions per iteration
+                (callgrind's count at the bigger size - count at the smaller size)
+                / (iterations at the bigger size - iterations at the smaller size)
 """
 import json
 import os
@@ -48,7 +52,45 @@ def table(header, rows):
     return "\n".join(out + ["| " + " | ".join(row) + " |" for row in rows])
 
 
+def instruction_table(res):
+    rows, failed = [], False
+    with open(os.path.join(res, "instructions.tsv")) as f:
+        for line in f:
+            id_, kind, n1, r1, l1, i1, n2, r2, l2, i2, target, why = line.rstrip("\n").split("\t")
+            label = id_.split("-")[-1] + " " + TITLE[kind].split(" ", 1)[1]
+            goal = "-" if target == "-" else f"≤ {int(target):,}"
+            if kind == "w6":
+                sizes = "one line"
+            else:
+                n1, r1, l1, n2, r2, l2 = map(int, (n1, r1, l1, n2, r2, l2))
+                sizes = f"{size(kind, n1, r1, l1)} and {size(kind, n2, r2, l2)}"
+            if why:
+                failed = True
+                rows.append([label, sizes, "failed: " + why.replace("|", "/"), "-", goal, "-"])
+                continue
+            if kind == "w6":
+                counts, figure = f"{int(i1):,}", int(i1)
+                shown = f"{figure:,} (whole process)"
+            else:
+                counts = f"{int(i1):,} and {int(i2):,}"
+                figure = (int(i2) - int(i1)) / (iterations(kind, n2, r2, l2) - iterations(kind, n1, r1, l1))
+                shown = f"{figure:,.1f}"
+            met = "-" if target == "-" else ("yes" if figure <= int(target) else "no")
+            rows.append([label, sizes, counts, shown, goal, met])
+    print("### Instructions per iteration (callgrind; the difference of two sizes)\n")
+    print(table(["workload", "sizes", "instructions", "per iteration", "target", "met"], rows))
+    if failed:
+        print("\nfailed: that workload's answer was wrong or its run failed; no figure.")
+    machine = os.path.join(res, "instructions-machine.txt")
+    if os.path.exists(machine):
+        with open(machine) as f:
+            print("\n```\n" + f.read().strip() + "\n```")
+
+
 def main():
+    if sys.argv[1] == "--instructions":
+        instruction_table(sys.argv[2])
+        return
     res = sys.argv[1]
     plan = []
     with open(os.path.join(res, "plan.tsv")) as f:
