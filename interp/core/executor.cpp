@@ -14,6 +14,7 @@
 #include "interp/core/interpreter.h"
 #include "interp/core/statement_plan.h"
 #include "interp/core/statements.h"
+#include "interp/core/walk.h"
 #include "interp/diag/end_of_run.h"
 #include "interp/expr/conditions.h"
 #include "interp/expr/string_expression.h"
@@ -89,9 +90,10 @@ void Assign(Interpreter& in, const Statement& st) { RunAssignment(in, *st.plan->
 bool IsCycle(const Interpreter&, const Statement& st) {
   return st.u == "CYCLE" || (!st.s.empty() && st.s[0] == kCycleMarker);
 }
-bool PastTheEnd(const Interpreter& in, const Statement&) {
+bool IsPastTheEnd(const Interpreter& in) {
   return in.current_line > in.lines.line_count && in.settings.immediate_mode_flag == 0;
 }
+bool PastTheEnd(const Interpreter& in, const Statement&) { return IsPastTheEnd(in); }
 bool IsDynamic(const Interpreter&, const Statement& st) { return !st.u.empty() && st.u[0] == '|'; }
 bool IsEmpty(const Interpreter&, const Statement& st) { return st.u.empty(); }
 bool HasEquals(const Interpreter&, const Statement& st) {
@@ -189,6 +191,11 @@ StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
 // The rows are tried in order; only the past-the-end row depends on more than the
 // text, so the choice among the others is made once per text.
 void Dispatch(Interpreter& in, StatementPlan& plan) {
+  // Assignments, the most frequent statements, come after the past-the-end row.
+  if (plan.assignment) {
+    if (IsPastTheEnd(in)) return EndOfRun(in);
+    return RunAssignment(in, *plan.assignment);
+  }
   Statement st{plan.text, plan.upper, &plan};
   int row = plan.row;
   if (row < 0) {
@@ -204,15 +211,25 @@ void Trace(Interpreter& in) {
   ConsolePrint(in, "<" + std::to_string(n) + ">", true);
 }
 
-}  // namespace
-
-void ExecuteStatement(Interpreter& in, std::string_view s) {
-  if (s.empty()) return;
+// What every statement does before it runs: the checks, the WHEN handlers, the trace.
+[[gnu::always_inline]] inline void BeforeStatement(Interpreter& in) {
   GuardStack(in);
   platform::StatementTick(in.machine);
   if (in.when.count > 0 && in.context.in_how_to == 0) CheckWhenHandlers(in);
   if (in.settings.trace_mode == 1) Trace(in);
   in.loop_break = 0;
+}
+
+}  // namespace
+
+std::shared_ptr<StatementPlan> StatementPlanOf(Interpreter& in, std::string_view s) {
+  return SharedPlanFor(in.plans, in.plans.statements, s,
+                       [&in](std::string_view t) { return CompileStatement(in, t); });
+}
+
+void ExecuteStatement(Interpreter& in, std::string_view s) {
+  if (s.empty()) return;
+  BeforeStatement(in);
   // The plan keeps its own copy of the text, which a statement may change in the table.
   std::shared_ptr<StatementPlan> hold;
   StatementPlan* plan = PlanFor(in.plans, in.plans.statements, s, hold,
@@ -220,16 +237,21 @@ void ExecuteStatement(Interpreter& in, std::string_view s) {
   Dispatch(in, *plan);
 }
 
+void ExecutePlan(Interpreter& in, StatementPlan& plan) {
+  BeforeStatement(in);
+  Dispatch(in, plan);
+}
+
 void RunProgram(Interpreter& in) {
   while (++in.current_line <= in.lines.line_count) {
-    const std::string& line = in.lines.At(in.current_line);
+    const LinePlan& line = MainLinePlanAt(in, in.current_line);
     // An empty line runs nothing, but a long stretch of them still comes to the checks.
-    if (line.empty()) {
+    if (line.Has(LinePlan::kEmpty)) {
       platform::PassTick(in.machine);
       continue;
     }
     in.when_busy = 0;
-    ExecuteStatement(in, line);
+    ExecuteLine(in, line);
     in.when_busy = 0;
   }
 }

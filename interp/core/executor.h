@@ -2,14 +2,20 @@
 // and the word splitter.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 namespace interp {
 
 struct Interpreter;
+struct StatementPlan;
 
 void RunProgram(Interpreter& in);
 void ExecuteStatement(Interpreter& in, std::string_view statement);
+// The same for a statement's plan (a line's, line_plans.h), which lives while it runs.
+void ExecutePlan(Interpreter& in, StatementPlan& plan);
+// The plan of a statement's text, from the plans by text.
+std::shared_ptr<StatementPlan> StatementPlanOf(Interpreter& in, std::string_view statement);
 void CheckWhenHandlers(Interpreter& in);
 
 // Fills the word list (entries 1 .. count) and returns the count.

@@ -47,15 +47,14 @@ void BindParameters(Interpreter& in, std::string params, std::string args) {
 // LEARN, or the body switching back to the main program.
 void RunBody(Interpreter& in, int number) {
   for (int k = in.context.how_to_line; k <= HowToTable::kBodyRows;) {
-    const std::string& line = HowToRow(in, number, k);
-    std::string_view head = common::TrimLeft(line);
-    if (common::EqualsUpper(head, "SKIP SUB") || common::EqualsUpper(head, "LEARN")) return;
+    const LinePlan& line = BodyLinePlanAt(in, number, k);
+    if (line.Has(LinePlan::kBodyEnd)) return;
     in.context.how_to_line = k;
     in.when_busy = 0;
-    if (line.empty()) {
+    if (line.Has(LinePlan::kEmpty)) {
       PassLine(in);
     } else {
-      ExecuteStatement(in, line);
+      ExecuteLine(in, line);
     }
     if (in.context.in_how_to == 0) return;
     k = in.context.how_to_line + 1;

@@ -12,79 +12,80 @@
 namespace interp {
 namespace {
 
-using common::StartsWithUpper;
-
-bool IsNestedIf(const std::string& line) { return BeginsWith(line, "IF "); }
+using P = LinePlan;
 
 // After OTHERWISE in a block that ran: skip to the block's own DONE.
 void SkipRest(Interpreter& in) {
   int depth = 0;
   for (;;) {
-    const std::string& line = AdvancePast(in);
+    const LinePlan& line = AdvancePast(in);
     if (!InBody(in) && in.current_line > in.lines.line_count) return;
     if (InBody(in) && in.context.how_to_line > HowToTable::kBodyRows) return;
-    if (IsNestedIf(line)) ++depth;
-    if (IsExactly(line, "DONE")) {
+    if (line.Has(P::kIfPrefix)) ++depth;
+    if (line.Has(P::kDoneExact)) {
       if (depth == 0) return;
       --depth;
     }
   }
 }
 
+constexpr uint16_t kTrueWalkStops = P::kEmpty | P::kLearnWord | P::kDoneExact | P::kOtherwiseWord |
+                                    P::kSkipToPrefix | P::kSkipLoopPrefix;
+
 void TrueWalk(Interpreter& in) {
   for (;;) {
-    const std::string& line = Advance(in);
+    const LinePlan& line = Advance(in);
     if (!InBody(in) && AtEndOfStore(in)) EndOfRun(in);
     if (InBody(in) && in.context.how_to_line > 300) return;
-    if (line.empty()) {
-      PassLine(in);
-      continue;
-    }
-    if (IsWord(line, "LEARN")) {
-      in.context.in_how_to = 0;
+    if (line.Has(kTrueWalkStops)) {
+      if (line.Has(P::kEmpty)) {
+        PassLine(in);
+        continue;
+      }
+      if (line.Has(P::kLearnWord)) {
+        in.context.in_how_to = 0;
+        return;
+      }
+      if (line.Has(P::kDoneExact)) return;
+      if (line.Has(P::kOtherwiseWord)) return SkipRest(in);
+      if (line.Has(P::kSkipToPrefix)) return JumpToLabel(in, line.TextAfter(8));
+      in.loop_break = 1;  // SKIP LOOP
       return;
     }
-    if (IsExactly(line, "DONE")) return;
-    if (IsWord(line, "OTHERWISE")) return SkipRest(in);
-    if (BeginsWith(line, "SKIP TO ")) return JumpToLabel(in, std::string_view(line).substr(8));
-    if (BeginsWith(line, "SKIP LOOP")) {
-      in.loop_break = 1;
-      return;
-    }
-    ExecuteStatement(in, line);
+    ExecuteLine(in, line);
   }
 }
 
 void OtherwisePart(Interpreter& in) {
   for (;;) {
-    const std::string& line = Advance(in);
+    const LinePlan& line = Advance(in);
     if (InBody(in) && in.context.how_to_line > 300) return;
     if (!InBody(in) && AtEndOfStore(in)) EndOfRun(in);
-    if (BeginsWith(line, "SKIP TO ")) return JumpToLabel(in, std::string_view(line).substr(8));
-    if (IsWord(line, "DONE")) return;
-    if (line.empty()) {
+    if (line.Has(P::kSkipToPrefix)) return JumpToLabel(in, line.TextAfter(8));
+    if (line.Has(P::kDoneWord)) return;
+    if (line.Has(P::kEmpty)) {
       PassLine(in);
       continue;
     }
-    ExecuteStatement(in, line);
+    ExecuteLine(in, line);
   }
 }
 
 void FalseWalk(Interpreter& in) {
   uint8_t depth = 0;
   for (;;) {
-    const std::string& line = AdvancePast(in);
+    const LinePlan& line = AdvancePast(in);
     if (!InBody(in) && in.current_line > in.lines.line_count) {
       ReportError(in, kErrorIfWithoutDone, in.current_line);
       return;
     }
     if (InBody(in) && in.context.how_to_line > 300) return;
-    if (IsNestedIf(line)) ++depth;
-    if (IsExactly(line, "DONE")) {
+    if (line.Has(P::kIfPrefix)) ++depth;
+    if (line.Has(P::kDoneExact)) {
       if (depth == 0) return;
       --depth;
     }
-    if (depth == 0 && IsWord(line, "OTHERWISE")) return OtherwisePart(in);
+    if (depth == 0 && line.Has(P::kOtherwiseWord)) return OtherwisePart(in);
   }
 }
 
@@ -93,7 +94,7 @@ void FalseWalk(Interpreter& in) {
 // IF [NOT ]condition
 void IfStatement(Interpreter& in, std::string_view s) {
   std::string_view c = s.size() > 3 ? s.substr(3) : std::string_view();
-  bool negate = StartsWithUpper(c, "NOT ");
+  bool negate = common::StartsWithUpper(c, "NOT ");
   if (negate) c.remove_prefix(4);
   bool holds = EvaluateCondition(in, c) == 1;
   if (holds != negate) {

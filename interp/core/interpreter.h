@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/graphics_kit.h"
+#include "interp/core/line_plans.h"
 #include "interp/core/line_store.h"
 #include "interp/core/run_state.h"
 #include "interp/core/scratch.h"
@@ -50,6 +51,7 @@ struct Interpreter {
   std::string data_file_name;
 
   ExpressionPlans plans;
+  LinePlans line_plans;
   ScratchPool scratch;
 };
 
@@ -57,7 +59,7 @@ struct Interpreter {
 // message before the stack runs out.
 inline void GuardStack(Interpreter& in) {
   if (platform::StackLow(in.machine.stack)) {
-    in.machine.stack.base = 0;  // the message itself needs some room
+    in.machine.stack.lowest = 0;  // the message itself needs some room
     FatalError(in, "Statements or expressions nested too deeply");
   }
 }

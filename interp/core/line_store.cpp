@@ -2,7 +2,13 @@
 
 namespace interp {
 
+uint64_t NewTextVersion() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 std::string& LineStore::Slot(int index) {
+  version = NewTextVersion();
   if (index >= int(entries.size())) entries.resize(std::size_t(index) + 1);
   return entries[std::size_t(index)];
 }

@@ -1,17 +1,24 @@
 // The prepared program: the line store, the HOW TO subprograms and the labels.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace interp {
 
+// A number no store or table has had before in this process: what line plans are
+// checked against (line_plans.h).
+uint64_t NewTextVersion();
+
 // Entries 0 to at least 1000; entry n is what traces and error reports call line n.
 // A longer program grows the store; walkers that run to "1000" run to its end.
+// Entries are written only through Slot, which gives the store a new version.
 struct LineStore {
   static constexpr int kMinimumEntries = 1000;
   std::vector<std::string> entries = std::vector<std::string>(kMinimumEntries + 1);
   int line_count = 0;
+  uint64_t version = NewTextVersion();
 
   int LastEntry() const { return int(entries.size()) - 1; }
   // The entry, or empty text for an index outside the store.
@@ -32,6 +39,7 @@ struct HowToTable {
   };
   std::vector<Subprogram> subprograms = std::vector<Subprogram>(1);
   int count = 0;
+  uint64_t version = NewTextVersion();  // new whenever the loader writes rows
 };
 
 struct LabelTable {

@@ -110,6 +110,7 @@ void MoveSubprogram(Interpreter& in, int i, int last) {
     TableFull(in, "More than " + std::to_string(HowToTable::kMaxSubprograms) + " HOW TO subprograms", i);
   }
   ++t.count;
+  t.version = NewTextVersion();
   t.subprograms.emplace_back();
   HowToTable::Subprogram& sub = t.subprograms.back();
   sub.rows[0] = common::UpperCase(header);

@@ -15,8 +15,6 @@
 namespace interp {
 namespace {
 
-constexpr char kCycleMarker = char(254);
-
 struct LoopHeader {
   std::string name;
   float start = 0, end = 0, step = 1;
@@ -61,35 +59,37 @@ int& Position(Interpreter& in) { return InBody(in) ? in.context.how_to_line : in
 void SkipToOwnCycle(Interpreter& in) {
   int depth = 0;
   for (;;) {
-    const std::string& line = AdvancePast(in);
+    const LinePlan& line = AdvancePast(in);
     if (InBody(in) && in.context.how_to_line > HowToTable::kBodyRows) return;
     if (!InBody(in) && PastEndOfStore(in)) return;
-    if (BeginsWith(line, "LOP")) ++depth;
-    if (!line.empty() && line[0] == kCycleMarker && depth-- == 0) return;
+    if (line.Has(LinePlan::kLoopPrefix)) ++depth;
+    if (line.Has(LinePlan::kCycle) && depth-- == 0) return;
   }
 }
 
 enum class Pass { Next, Stop };
 
+constexpr uint16_t kNotRun =
+    LinePlan::kEmpty | LinePlan::kCycle | LinePlan::kSkipLoopWord | LinePlan::kSkipToExact;
+
 Pass WalkBody(Interpreter& in) {
   for (;;) {
     if (InBody(in) && in.context.how_to_line >= 300) return Pass::Stop;
-    const std::string& line = Advance(in);
+    const LinePlan& line = Advance(in);
     if (!InBody(in) && PastEndOfStore(in)) EndOfRun(in);
-    if (line.empty()) {
-      PassLine(in);
-      continue;
-    }
-    if (line[0] == kCycleMarker) {
-      PassLine(in);  // a pass that ran nothing still comes to the checks
-      return Pass::Next;
-    }
-    if (IsWord(line, "SKIP LOOP")) return Pass::Stop;
-    if (line.size() >= 8 && line[0] == 'S' && line.compare(0, 8, "SKIP TO ") == 0) {
-      JumpToLabel(in, std::string_view(line).substr(8));
+    if (line.Has(kNotRun)) {
+      if (line.Has(LinePlan::kEmpty)) {
+        PassLine(in);
+        continue;
+      }
+      if (line.Has(LinePlan::kCycle)) {
+        PassLine(in);  // a pass that ran nothing still comes to the checks
+        return Pass::Next;
+      }
+      if (line.Has(LinePlan::kSkipToExact)) JumpToLabel(in, line.TextAfter(8));
       return Pass::Stop;
     }
-    ExecuteStatement(in, line);
+    ExecuteLine(in, line);
     if (in.loop_break == 1) {
       in.loop_break = 0;
       return Pass::Stop;
@@ -103,8 +103,8 @@ bool Continues(const LoopHeader& h, float value) {
 
 // The loop variable's place in the table, once it has one, so each pass sets it
 // without looking it up.
-void SetLoopVariable(Interpreter& in, const LoopHeader& h, int& index, float value) {
-  if (index != 0) {
+inline void SetLoopVariable(Interpreter& in, const LoopHeader& h, int& index, float value) {
+  if (index != 0) [[likely]] {
     in.variables.numeric.values[std::size_t(index)] = value;
     return;
   }

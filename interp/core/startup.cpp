@@ -156,6 +156,7 @@ std::string StartUp(Interpreter& in, std::string_view tail) {
 void LoadAndRun(Interpreter& in, std::string name) {
   in.current_line = 0;
   in.lines = LineStore{};  // nothing of an earlier program stays in the store
+  in.line_plans = LinePlans{};
   if (name.find('.') == std::string::npos) name += ".QM";
   platform::dos::File file;
   std::string bytes;

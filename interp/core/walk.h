@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/cp437.h"
+#include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
+#include "interp/core/line_plans.h"
 
 namespace interp {
 
@@ -20,10 +23,34 @@ inline const std::string& HowToRow(const Interpreter& in, int number, int row) {
   return in.how_to.subprograms[std::size_t(number)].rows[std::size_t(row)];
 }
 
-// Advances to the next line and returns it.
-inline const std::string& Advance(Interpreter& in) {
-  if (InBody(in)) return HowToRow(in, in.context.how_to_number, ++in.context.how_to_line);
-  return in.lines.At(++in.current_line);
+// The plans of a line of the main program and of a row of a body (line_plans.h).
+inline const LinePlan& MainLinePlanAt(Interpreter& in, int index) {
+  const std::vector<LinePlan>& plans = in.line_plans.main;
+  if (index >= 0 && std::size_t(index) < plans.size()) {
+    const LinePlan& plan = plans[std::size_t(index)];
+    if (plan.version == in.lines.version) return plan;
+  }
+  return MakeMainLinePlan(in, index);
+}
+inline const LinePlan& BodyLinePlanAt(Interpreter& in, int number, int row) {
+  const auto& bodies = in.line_plans.bodies;
+  if (number >= 0 && std::size_t(number) < bodies.size() && row >= 0 &&
+      std::size_t(row) < bodies[std::size_t(number)].size()) {
+    const LinePlan& plan = bodies[std::size_t(number)][std::size_t(row)];
+    if (plan.version == in.how_to.version) return plan;
+  }
+  return MakeBodyLinePlan(in, number, row);
+}
+
+// Advances to the next line and returns its plan.
+inline const LinePlan& Advance(Interpreter& in) {
+  if (InBody(in)) return BodyLinePlanAt(in, in.context.how_to_number, ++in.context.how_to_line);
+  return MainLinePlanAt(in, ++in.current_line);
+}
+
+// Runs the statement of a line (an empty line runs nothing).
+inline void ExecuteLine(Interpreter& in, const LinePlan& line) {
+  if (StatementPlan* plan = line.statement.get()) ExecutePlan(in, *plan);
 }
 
 // A line the walk passes without running it. A line that runs ticks in the executor;
@@ -32,32 +59,15 @@ inline const std::string& Advance(Interpreter& in) {
 inline void PassLine(Interpreter& in) { platform::PassTick(in.machine); }
 
 // Advances over a line that the walk only looks at.
-inline const std::string& AdvancePast(Interpreter& in) {
+inline const LinePlan& AdvancePast(Interpreter& in) {
   PassLine(in);
   return Advance(in);
 }
 
-// Quick tests of a line against the words the walkers look for (most lines are
-// none of them).
-inline bool IsExactly(const std::string& line, std::string_view word) {
-  return line.size() == word.size() && std::string_view(line) == word;
-}
-inline bool IsWord(const std::string& line, std::string_view upper_word) {
-  return line.size() == upper_word.size() && common::EqualsUpper(line, upper_word);
-}
-inline bool BeginsWith(const std::string& line, std::string_view upper_prefix) {
-  return line.size() >= upper_prefix.size() &&
-         common::UpperCaseByte(uint8_t(line[0])) == uint8_t(upper_prefix[0]) &&
-         common::StartsWithUpper(line, upper_prefix);
-}
-
 // The walk of the main program has reached the last entry of the line store, or
 // gone past it.
-inline bool AtEndOfStore(const Interpreter& in) {
-  return in.current_line >= std::max(LineStore::kMinimumEntries, in.lines.LastEntry());
-}
-inline bool PastEndOfStore(const Interpreter& in) {
-  return in.current_line > std::max(LineStore::kMinimumEntries, in.lines.LastEntry());
-}
+// (The store never has fewer entries than its minimum.)
+inline bool AtEndOfStore(const Interpreter& in) { return in.current_line >= in.lines.LastEntry(); }
+inline bool PastEndOfStore(const Interpreter& in) { return in.current_line > in.lines.LastEntry(); }
 
 }  // namespace interp

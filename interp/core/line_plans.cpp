@@ -1,0 +1,86 @@
+#include "interp/core/line_plans.h"
+
+#include "common/cp437.h"
+#include "interp/core/executor.h"
+#include "interp/core/interpreter.h"
+
+namespace interp {
+namespace {
+
+constexpr char kCycleMarker = char(254);
+
+bool IsWord(std::string_view line, std::string_view upper_word) {
+  return line.size() == upper_word.size() && common::EqualsUpper(line, upper_word);
+}
+bool BeginsWith(std::string_view line, std::string_view upper_prefix) {
+  return line.size() >= upper_prefix.size() && common::StartsWithUpper(line, upper_prefix);
+}
+
+uint16_t BitsOf(std::string_view line) {
+  using P = LinePlan;
+  if (line.empty()) return P::kEmpty;
+  uint16_t bits = 0;
+  auto set = [&bits](bool test, uint16_t bit) {
+    if (test) bits |= bit;
+  };
+  set(line[0] == kCycleMarker, P::kCycle);
+  set(IsWord(line, "SKIP LOOP"), P::kSkipLoopWord);
+  set(line.substr(0, 8) == "SKIP TO ", P::kSkipToExact);
+  set(BeginsWith(line, "SKIP TO "), P::kSkipToPrefix);
+  set(BeginsWith(line, "SKIP LOOP"), P::kSkipLoopPrefix);
+  set(IsWord(line, "LEARN"), P::kLearnWord);
+  set(line == "DONE", P::kDoneExact);
+  set(IsWord(line, "DONE"), P::kDoneWord);
+  set(IsWord(line, "OTHERWISE"), P::kOtherwiseWord);
+  set(BeginsWith(line, "IF "), P::kIfPrefix);
+  set(BeginsWith(line, "LOP"), P::kLoopPrefix);
+  std::string_view head = common::TrimLeft(line);
+  set(common::EqualsUpper(head, "SKIP SUB") || common::EqualsUpper(head, "LEARN"), P::kBodyEnd);
+  return bits;
+}
+
+void Make(Interpreter& in, LinePlan& plan, const std::string& line, uint64_t version) {
+  plan.bits = BitsOf(line);
+  // The same text keeps its statement plan: a rewrite to equal text changes nothing.
+  if (plan.statement == nullptr || !SameText(plan.statement->text, line)) {
+    if (plan.statement.use_count() == 1) in.line_plans.retired.push_back(std::move(plan.statement));
+    plan.statement = line.empty() ? nullptr : StatementPlanOf(in, line);
+  }
+  plan.version = version;
+}
+
+}  // namespace
+
+std::string_view LinePlan::TextAfter(std::size_t n) const {
+  if (statement == nullptr || statement->text.size() <= n) return {};
+  return std::string_view(statement->text).substr(n);
+}
+
+const LinePlan& EmptyLinePlan() {
+  static const LinePlan kEmpty;
+  return kEmpty;
+}
+
+const LinePlan& MakeMainLinePlan(Interpreter& in, int index) {
+  if (index < 0 || index > in.lines.LastEntry()) return EmptyLinePlan();
+  std::vector<LinePlan>& plans = in.line_plans.main;
+  if (plans.size() < in.lines.entries.size()) plans.resize(in.lines.entries.size());
+  LinePlan& plan = plans[std::size_t(index)];
+  Make(in, plan, in.lines.entries[std::size_t(index)], in.lines.version);
+  return plan;
+}
+
+const LinePlan& MakeBodyLinePlan(Interpreter& in, int number, int row) {
+  if (number < 1 || number > in.how_to.count || row < 0 || row > HowToTable::kBodyRows) {
+    return EmptyLinePlan();
+  }
+  std::vector<std::vector<LinePlan>>& bodies = in.line_plans.bodies;
+  if (bodies.size() <= std::size_t(number)) bodies.resize(std::size_t(number) + 1);
+  std::vector<LinePlan>& plans = bodies[std::size_t(number)];
+  if (plans.empty()) plans.resize(HowToTable::kBodyRows + 1);
+  LinePlan& plan = plans[std::size_t(row)];
+  Make(in, plan, in.how_to.subprograms[std::size_t(number)].rows[std::size_t(row)], in.how_to.version);
+  return plan;
+}
+
+}  // namespace interp
