@@ -12,11 +12,10 @@ namespace common {
 // A double stored back to float width: infinities saturate to the largest float,
 // NaN becomes 0, so no value of a program is ever infinite or undefined.
 inline float StoreFloat(double v) {
-  if (v != v) return 0.0f;
   float f = float(v);
-  if (f > 3.402823466e38f) return 3.402823466e38f;
-  if (f < -3.402823466e38f) return -3.402823466e38f;
-  return f;
+  if (std::fabs(f) <= 3.402823466e38f) [[likely]] return f;  // false for NaN too
+  if (f != f) return 0.0f;
+  return f > 0 ? 3.402823466e38f : -3.402823466e38f;
 }
 
 // At most 7 significant digits, no trailing zeros, no zero before the point
@@ -35,8 +34,23 @@ std::string NumberTextWithDigits(double v, int digits);
 // The float that NumberText(v) reads back as: v rounded to 7 significant digits.
 float RoundToSevenDigitsSlow(float v);
 inline float RoundToSevenDigits(float v) {
-  // Whole numbers of up to 7 digits, the usual values, are their own text.
-  if (v > -1e7f && v < 1e7f && float(int32_t(v)) == v) return v == 0 ? 0.0f : v;
+  float a = std::fabs(v);
+  if (a < 1e7f) [[likely]] {
+    // Whole numbers of up to 7 digits, the usual values, are their own text (-0 is 0).
+    auto whole = float(int32_t(v));
+    if (whole == v) return whole;
+  } else if (a < 4294967296.0f) {
+    // Whole numbers of 8 to 10 digits, the usual large values: in integers, halves to
+    // the even neighbour.
+    auto x = uint32_t(a);
+    if (float(x) == a) {
+      uint32_t p = x < 100000000u ? 10 : x < 1000000000u ? 100 : 1000;
+      uint32_t q = x / p, rest = x % p;
+      if (rest > p / 2 || (rest == p / 2 && (q & 1) != 0)) ++q;
+      auto f = float(double(q) * double(p));
+      return v < 0 ? -f : f;
+    }
+  }
   return RoundToSevenDigitsSlow(v);
 }
 

@@ -12,8 +12,9 @@ void MarkStackBase(StackGuard& guard) {
   if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
     size = std::size_t(limit.rlim_cur);
   }
-  guard.base = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  guard.usable = size > 2 * kReserve ? size - 2 * kReserve : size / 2;
+  auto base = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  std::size_t usable = size > 2 * kReserve ? size - 2 * kReserve : size / 2;
+  guard.lowest = base > usable ? base - usable : 0;
 }
 
 }  // namespace platform

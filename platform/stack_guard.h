@@ -9,17 +9,18 @@
 namespace platform {
 
 struct StackGuard {
-  uintptr_t base = 0;        // the stack near the top of main
-  std::size_t usable = 0;    // bytes the interpreter may use below it
+  // The lowest address the interpreter's frames may reach: the stack near the top of
+  // main less what may be used below it. 0 checks nothing.
+  uintptr_t lowest = 0;
 };
 
-// Records the current stack position as the base (call it early, from main's frame).
+// Takes the current stack position as the base (call it early, from main's frame).
 void MarkStackBase(StackGuard& guard);
 
-// True when the stack below the caller is close to its end.
+// True when the stack below the caller is close to its end. Statements and terms ask
+// this each time they run, so it is one comparison.
 inline bool StackLow(const StackGuard& guard) {
-  auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  return guard.base > here && guard.base - here > guard.usable;
+  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < guard.lowest;
 }
 
 }  // namespace platform

@@ -52,37 +52,43 @@ AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s) {
   return plan;
 }
 
-// name = expression: a string variable when "$" follows the name's first character.
-void RunAssignment(Interpreter& in, AssignmentPlan& plan) {
-  if (plan.name_is_illegal) ReportError(in, kErrorVariableExpected, in.current_line);
-  if (plan.is_string) {
-    Scratch value(in.scratch);
-    StringVariableTable& t = in.variables.strings;
-    if (plan.index != 0 && plan.appends_to_itself) {
-      RunString(in, *plan.text, plan.expression, *value, 1);
-      CheckTextLength(in, t.values[std::size_t(plan.index)].size() + value->size());
-      t.values[std::size_t(plan.index)] += *value;
-      return;
-    }
-    RunString(in, *plan.text, plan.expression, *value);
-    if (plan.index != 0) {
-      t.values[std::size_t(plan.index)].swap(*value);
-      return;
-    }
-    SetStringVariable(in, plan.name, std::move(*value));
-    plan.index = StringVariableIndex(in, plan.upper_name);
+namespace {
+
+[[gnu::noinline]] void RunStringAssignment(Interpreter& in, AssignmentPlan& plan) {
+  Scratch value(in.scratch);
+  StringVariableTable& t = in.variables.strings;
+  if (plan.index != 0 && plan.appends_to_itself) {
+    RunString(in, *plan.text, plan.expression, *value, 1);
+    CheckTextLength(in, t.values[std::size_t(plan.index)].size() + value->size());
+    t.values[std::size_t(plan.index)] += *value;
     return;
   }
-  float v = RunNumeric(in, *plan.numeric);
-  NumericVariableTable& t = in.variables.numeric;
+  RunString(in, *plan.text, plan.expression, *value);
   if (plan.index != 0) {
-    t.values[std::size_t(plan.index)] = v;
-  } else if (plan.element) {
-    WriteElement(in, *plan.element, v);
-  } else {
-    SetNumericVariable(in, plan.name, v);
-    plan.index = NumericVariableIndex(in, plan.upper_name);
+    t.values[std::size_t(plan.index)].swap(*value);
+    return;
   }
+  SetStringVariable(in, plan.name, std::move(*value));
+  plan.index = StringVariableIndex(in, plan.upper_name);
+}
+
+// A numeric name that has no place in the table yet, or an element.
+[[gnu::noinline]] void AssignNewNumeric(Interpreter& in, AssignmentPlan& plan, float v) {
+  if (plan.element) return WriteElement(in, *plan.element, v);
+  SetNumericVariable(in, plan.name, v);
+  plan.index = NumericVariableIndex(in, plan.upper_name);
+}
+
+}  // namespace
+
+// name = expression: a string variable when "$" follows the name's first character.
+// The numeric variable that exists, the usual case, is stored here; the rest apart.
+void RunAssignment(Interpreter& in, AssignmentPlan& plan) {
+  if (plan.name_is_illegal) ReportError(in, kErrorVariableExpected, in.current_line);
+  if (plan.is_string) return RunStringAssignment(in, plan);
+  float v = RunNumeric(in, *plan.numeric);
+  if (plan.index == 0) return AssignNewNumeric(in, plan, v);
+  in.variables.numeric.values[std::size_t(plan.index)] = v;
 }
 
 // INC name / DEC name

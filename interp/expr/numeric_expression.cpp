@@ -201,12 +201,18 @@ bool IsCanonicalExponentNumber(std::string_view e) {
 
 bool IsOperand(const NumericPlan::Op& op) { return op.code == Code::Digits || op.code == Code::Term; }
 
-NumericPlan::Shape ShapeOf(const std::vector<NumericPlan::Op>& ops) {
-  if (ops.size() == 2 && IsOperand(ops[0]) && ops[1].code == Code::End) return NumericPlan::Shape::One;
-  if (ops.size() == 4 && IsOperand(ops[0]) && ops[1].code == Code::Apply && IsOperand(ops[2]) &&
-      ops[3].code == Code::End) {
-    return NumericPlan::Shape::Two;
+// Operand (Apply operand)... End.
+bool IsChain(const std::vector<NumericPlan::Op>& ops) {
+  if (ops.size() < 2 || ops.size() % 2 != 0 || ops.back().code != Code::End) return false;
+  for (std::size_t i = 0; i + 1 < ops.size(); i += 2) {
+    if (!IsOperand(ops[i])) return false;
+    if (i + 2 < ops.size() && ops[i + 1].code != Code::Apply) return false;
   }
+  return true;
+}
+
+NumericPlan::Shape ShapeOf(const std::vector<NumericPlan::Op>& ops) {
+  if (IsChain(ops)) return NumericPlan::Shape::Chain;
   if (ops.size() == 4 && ops[0].code == Code::Open && IsOperand(ops[1]) &&
       ops[2].code == Code::Close && ops[3].code == Code::End) {
     return NumericPlan::Shape::Parenthesised;
@@ -321,28 +327,51 @@ void ApplyPendingOperator(Scan& s, char new_operator) {
 }
 
 // An operand of a shaped scan: typed digits, or a term's value as its text would be.
-float OperandValue(Interpreter& in, const NumericPlan::Op& op) {
-  return op.code == Code::Digits ? op.number : common::RoundToSevenDigits(RunTerm(in, *op.term));
+// A variable's value is read here, without the term runner: it is most operands.
+inline float OperandValue(Interpreter& in, const NumericPlan::Op& op) {
+  if (op.code == Code::Digits) return op.number;
+  TermPlan& term = *op.term;
+  float v = term.kind == TermPlan::Kind::Variable && term.index != 0
+                ? in.variables.numeric.values[std::size_t(term.index)]
+                : RunTerm(in, term);
+  return common::RoundToSevenDigits(v);
+}
+
+// What the general scan does for operands joined by operators, left to right: each
+// operator applies when the next one (or the end) comes, and one that fails (a
+// division by zero) leaves the value and stays the pending operator.
+float RunChain(Interpreter& in, const NumericPlan& plan) {
+  const NumericPlan::Op* op = plan.ops.data();
+  const NumericPlan::Op* end = op + plan.ops.size();
+  float accumulator = common::StoreFloat(0.0 + double(OperandValue(in, op[0])));
+  char pending = op[1].c;
+  for (op += 2; op != end; op += 2) {
+    float v = OperandValue(in, op[0]);
+    // Adding and subtracting, the usual operators, without the general switch.
+    if (pending == '+') {
+      accumulator = common::StoreFloat(double(accumulator) + double(v));
+    } else if (pending == '-') {
+      accumulator = common::StoreFloat(double(accumulator) - double(v));
+    } else if (!Arithmetic(pending, accumulator, v, accumulator)) {
+      ReportError(in, kErrorDivideByZero, in.current_line);
+      continue;
+    }
+    pending = op[1].c;
+  }
+  return accumulator;
 }
 
 float RunShaped(Interpreter& in, const NumericPlan& plan) {
-  if (plan.shape == NumericPlan::Shape::Parenthesised) {
-    // The group's value re-enters as its text would, then joins the empty outside.
-    float inner = common::StoreFloat(0.0 + double(OperandValue(in, plan.ops[1])));
-    return common::StoreFloat(0.0 + double(common::RoundToSevenDigits(inner)));
+  if (plan.shape == NumericPlan::Shape::Chain) {
+    if (plan.ops.size() == 2) return common::StoreFloat(0.0 + double(OperandValue(in, plan.ops[0])));
+    return RunChain(in, plan);
   }
-  float first = common::StoreFloat(0.0 + double(OperandValue(in, plan.ops[0])));
-  if (plan.shape == NumericPlan::Shape::One) return first;
-  float second = OperandValue(in, plan.ops[2]);
-  float result;
-  if (!Arithmetic(plan.ops[1].c, first, second, result)) {
-    ReportError(in, kErrorDivideByZero, in.current_line);
-    return first;
-  }
-  return result;
+  // The group's value re-enters as its text would, then joins the empty outside.
+  float inner = common::StoreFloat(0.0 + double(OperandValue(in, plan.ops[1])));
+  return common::StoreFloat(0.0 + double(common::RoundToSevenDigits(inner)));
 }
 
-float RunScan(Interpreter& in, const NumericPlan& plan) {
+[[gnu::noinline]] float RunScan(Interpreter& in, const NumericPlan& plan) {
   Scan s{in, {}};
   float saved_accumulator = 0;
   char saved_pending = '+';

@@ -62,9 +62,9 @@ struct NumericPlan {
     float number = 0;
     std::shared_ptr<TermPlan> term;
   };
-  // The usual scans, run without the general loop: one operand, one operand in
-  // parentheses, or two operands and the operator between them.
-  enum class Shape : uint8_t { General, One, Parenthesised, Two };
+  // The usual scans, run without the general loop: one operand in parentheses, or a
+  // chain of operands with an operator between each two (one operand is a chain).
+  enum class Shape : uint8_t { General, Chain, Parenthesised };
   Kind kind = Kind::Scan;
   Shape shape = Shape::General;
   float literal = 0;
