@@ -1,14 +1,17 @@
 // The block statements: each walks the lines of its block itself.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 namespace interp {
 
 struct Interpreter;
+struct CallPlan;
 
 void IfStatement(Interpreter& in, std::string_view s);
 void LoopStatement(Interpreter& in, std::string_view s);
-void PretendStatement(Interpreter& in, std::string_view s);
+// `plan` is the call's own, made at its first run from `s`.
+void PretendStatement(Interpreter& in, std::string_view s, std::unique_ptr<CallPlan>& plan);
 
 }  // namespace interp

@@ -72,7 +72,7 @@ void HotSpot(Interpreter& in, const Statement& st) { HotSpotStatement(in, st.s);
 void File(Interpreter& in, const Statement& st) { FileStatement(in, st.s); }
 void Get(Interpreter& in, const Statement& st) { GetStatement(in, st.u); }
 void Exe(Interpreter& in, const Statement& st) { ExeStatement(in, st.s); }
-void Pretend(Interpreter& in, const Statement& st) { PretendStatement(in, st.s); }
+void Pretend(Interpreter& in, const Statement& st) { PretendStatement(in, st.s, st.plan->call); }
 void Loop(Interpreter& in, const Statement& st) { LoopStatement(in, st.s); }
 void Launch(Interpreter& in, const Statement& st) { LaunchStatement(in, st.u); }
 void If(Interpreter& in, const Statement& st) { IfStatement(in, st.s); }

@@ -6,7 +6,9 @@
 #include "interp/core/control_flow.h"
 #include "interp/diag/error_numbers.h"
 #include "interp/core/executor.h"
+#include "interp/core/statement_plan.h"
 #include "interp/core/walk.h"
+#include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
 
@@ -27,19 +29,44 @@ std::string_view RestAfterArgument(std::string_view args) {
   return {};
 }
 
-void BindParameters(Interpreter& in, std::string params, std::string args) {
+// The parameters and the arguments they take, in order: a parameter list "A, B$,"
+// and an argument list "1, "x, y","; a string argument ends at its first comma but
+// the next one starts after its quoted text.
+std::vector<CallPlan::Binding> BindingsOf(std::string params, std::string args) {
+  std::vector<CallPlan::Binding> bindings;
   while (params.find(',') != std::string::npos && !args.empty()) {
     std::size_t comma = params.find(',');
-    std::string p(common::TrimLeft(std::string_view(params).substr(0, comma)));
+    CallPlan::Binding b;
+    b.parameter = std::string(common::TrimLeft(std::string_view(params).substr(0, comma)));
+    b.upper = common::UpperCase(common::Trim(b.parameter));
     params.erase(0, comma + 1);
-    std::string_view first = std::string_view(args).substr(0, args.find(','));
-    if (p.find('$') != std::string::npos) {
-      SetStringVariable(in, p, EvaluateStringExpression(in, first));
+    b.argument = std::string(std::string_view(args).substr(0, args.find(',')));
+    b.is_string = b.parameter.find('$') != std::string::npos;
+    if (b.is_string) {
       args = std::string(RestAfterArgument(args));
     } else {
-      SetNumericVariable(in, p, EvaluateNumericExpression(in, first));
       args.erase(0, std::min(args.size(), args.find(',') + 1));
     }
+    bindings.push_back(std::move(b));
+  }
+  return bindings;
+}
+
+void BindParameters(Interpreter& in, std::vector<CallPlan::Binding>& bindings) {
+  for (CallPlan::Binding& b : bindings) {
+    if (b.is_string) {
+      SetStringVariable(in, b.parameter, EvaluateStringExpression(in, b.argument));
+      continue;
+    }
+    if (!b.numeric) b.numeric = NumericExpressionPlan(in, b.argument);
+    float v = RunNumeric(in, *b.numeric);
+    if (b.index != 0) {
+      in.variables.numeric.values[std::size_t(b.index)] = v;
+      continue;
+    }
+    SetNumericVariable(in, b.parameter, v);
+    // An element ("(") is found anew each time; a variable keeps its place.
+    if (b.upper.find('(') == std::string::npos) b.index = NumericVariableIndex(in, b.upper);
   }
 }
 
@@ -72,9 +99,34 @@ std::string ListAfterParen(std::string_view s) {
   return std::string(inside) + ",";
 }
 
+CallPlan MakeCallPlan(std::string_view s) {
+  CallPlan plan;
+  std::string upper = common::UpperCase(s.size() > 3 ? s.substr(3) : std::string_view());
+  std::string_view name = common::TrimLeft(upper);
+  plan.args = name.find('(') != std::string_view::npos ? ListAfterParen(s) : std::string();
+  plan.name = std::string(BeforeParen(name));
+  return plan;
+}
+
+// The subprograms of the call's name in the table as it is now.
+void FindCallees(Interpreter& in, CallPlan& plan) {
+  plan.callees.clear();
+  for (int h = 1; h <= in.how_to.count; ++h) {
+    const std::string& header = HowToRow(in, h, 0);
+    if (BeforeParen(header) != plan.name) continue;
+    CallPlan::Callee callee;
+    callee.number = h;
+    callee.bindings = BindingsOf(ListAfterParen(header), plan.args);
+    plan.callees.push_back(std::move(callee));
+  }
+  plan.table_version = in.how_to.version;
+}
+
 }  // namespace
 
-void PretendStatement(Interpreter& in, std::string_view s) {
+void PretendStatement(Interpreter& in, std::string_view s, std::unique_ptr<CallPlan>& made) {
+  if (!made) made = std::make_unique<CallPlan>(MakeCallPlan(s));
+  CallPlan& plan = *made;
   HowToContext& c = in.context;
   if (c.in_how_to == 1) {
     c.saved = 1;
@@ -82,23 +134,18 @@ void PretendStatement(Interpreter& in, std::string_view s) {
     c.saved_row = c.how_to_line + 1;
   }
   c.in_how_to = 0;
-  std::string upper = common::UpperCase(s.size() > 3 ? s.substr(3) : std::string_view());
-  std::string_view name = common::TrimLeft(upper);
   if (in.how_to.count == 0) {
     ReportError(in, kErrorHowToNotFound, in.current_line);
     return;
   }
-  std::string args = name.find('(') != std::string_view::npos ? ListAfterParen(s) : std::string();
-  name = BeforeParen(name);
+  if (plan.table_version != in.how_to.version) FindCallees(in, plan);
   c.in_how_to = 1;
   c.how_to_line = 1;
   c.how_to_number = 0;
-  for (int h = 1; h <= in.how_to.count; ++h) {
-    const std::string& header = HowToRow(in, h, 0);
-    if (BeforeParen(header) != name) continue;
-    c.how_to_number = h;
-    BindParameters(in, ListAfterParen(header), args);
-    RunBody(in, h);
+  for (CallPlan::Callee& callee : plan.callees) {
+    c.how_to_number = callee.number;
+    BindParameters(in, callee.bindings);
+    RunBody(in, callee.number);
   }
   if (c.how_to_number == 0) ReportError(in, kErrorHowToNotFound, in.current_line);
   c.in_how_to = 0;

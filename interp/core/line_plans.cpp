@@ -74,11 +74,10 @@ const LinePlan& MakeBodyLinePlan(Interpreter& in, int number, int row) {
   if (number < 1 || number > in.how_to.count || row < 0 || row > HowToTable::kBodyRows) {
     return EmptyLinePlan();
   }
-  std::vector<std::vector<LinePlan>>& bodies = in.line_plans.bodies;
-  if (bodies.size() <= std::size_t(number)) bodies.resize(std::size_t(number) + 1);
-  std::vector<LinePlan>& plans = bodies[std::size_t(number)];
-  if (plans.empty()) plans.resize(HowToTable::kBodyRows + 1);
-  LinePlan& plan = plans[std::size_t(row)];
+  std::vector<LinePlan>& bodies = in.line_plans.bodies;
+  std::size_t at = std::size_t(number) * LinePlans::kRowsPerBody + std::size_t(row);
+  if (bodies.size() <= at) bodies.resize((std::size_t(number) + 1) * LinePlans::kRowsPerBody);
+  LinePlan& plan = bodies[at];
   Make(in, plan, in.how_to.subprograms[std::size_t(number)].rows[std::size_t(row)], in.how_to.version);
   return plan;
 }

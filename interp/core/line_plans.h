@@ -52,8 +52,9 @@ struct LinePlan {
 };
 
 struct LinePlans {
-  std::vector<LinePlan> main;                 // by line number
-  std::vector<std::vector<LinePlan>> bodies;  // by subprogram, then by row
+  static constexpr std::size_t kRowsPerBody = HowToTable::kBodyRows + 1;
+  std::vector<LinePlan> main;    // by line number
+  std::vector<LinePlan> bodies;  // row r of subprogram n at n * kRowsPerBody + r
   // Statement plans of lines rewritten to other text, which only the line held: one
   // of them may be running still. They go with the program.
   std::vector<std::shared_ptr<StatementPlan>> retired;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "interp/expr/plans.h"
 
@@ -23,12 +25,35 @@ struct AssignmentPlan {
   bool appends_to_itself = false;
 };
 
+// PRETEND TO name(arguments): what the call's text decides, and, for the HOW TO
+// table of one version, the subprograms it runs with the variables their parameters
+// bind and the argument each takes.
+struct CallPlan {
+  std::string name;  // upper case, before "("
+  std::string args;  // the arguments as written, each followed by a comma
+  struct Binding {
+    bool is_string = false;
+    std::string parameter;  // as the header writes it, leading blanks removed
+    std::string upper;      // trimmed, upper case
+    std::string argument;   // the argument's text
+    std::shared_ptr<NumericPlan> numeric;
+    int index = 0;  // the numeric variable's table index once it exists
+  };
+  struct Callee {
+    int number = 0;
+    std::vector<Binding> bindings;
+  };
+  uint64_t table_version = 0;  // of the HOW TO table the callees were found in
+  std::vector<Callee> callees;
+};
+
 struct StatementPlan {
   std::string text;   // the statement as written
   std::string upper;  // U
   int row = -1;       // the first row that matches by text before the past-the-end row
   int later_row = -1; // the first after it
   std::unique_ptr<AssignmentPlan> assignment;
+  std::unique_ptr<CallPlan> call;  // PRETEND TO, made at its first run
 };
 
 AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s);

@@ -33,10 +33,10 @@ inline const LinePlan& MainLinePlanAt(Interpreter& in, int index) {
   return MakeMainLinePlan(in, index);
 }
 inline const LinePlan& BodyLinePlanAt(Interpreter& in, int number, int row) {
-  const auto& bodies = in.line_plans.bodies;
-  if (number >= 0 && std::size_t(number) < bodies.size() && row >= 0 &&
-      std::size_t(row) < bodies[std::size_t(number)].size()) {
-    const LinePlan& plan = bodies[std::size_t(number)][std::size_t(row)];
+  const std::vector<LinePlan>& bodies = in.line_plans.bodies;
+  std::size_t at = std::size_t(number) * LinePlans::kRowsPerBody + std::size_t(row);
+  if (number >= 0 && std::size_t(row) < LinePlans::kRowsPerBody && at < bodies.size()) {
+    const LinePlan& plan = bodies[at];
     if (plan.version == in.how_to.version) return plan;
   }
   return MakeBodyLinePlan(in, number, row);
