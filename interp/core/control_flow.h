@@ -8,8 +8,9 @@ namespace interp {
 
 struct Interpreter;
 struct CallPlan;
+struct StatementPlan;
 
-void IfStatement(Interpreter& in, std::string_view s);
+void IfStatement(Interpreter& in, StatementPlan& plan);
 void LoopStatement(Interpreter& in, std::string_view s);
 // `plan` is the call's own, made at its first run from `s`.
 void PretendStatement(Interpreter& in, std::string_view s, std::unique_ptr<CallPlan>& plan);

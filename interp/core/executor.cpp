@@ -75,7 +75,7 @@ void Exe(Interpreter& in, const Statement& st) { ExeStatement(in, st.s); }
 void Pretend(Interpreter& in, const Statement& st) { PretendStatement(in, st.s, st.plan->call); }
 void Loop(Interpreter& in, const Statement& st) { LoopStatement(in, st.s); }
 void Launch(Interpreter& in, const Statement& st) { LaunchStatement(in, st.u); }
-void If(Interpreter& in, const Statement& st) { IfStatement(in, st.s); }
+void If(Interpreter& in, const Statement& st) { IfStatement(in, *st.plan); }
 void Use(Interpreter& in, const Statement& st) { UseStatement(in, st.u.substr(3)); }
 void Erase(Interpreter& in, const Statement& st) { EraseStatement(in, st.s.substr(6)); }
 void Draw(Interpreter& in, const Statement& st) { DrawStatement(in, st.s.substr(5)); }

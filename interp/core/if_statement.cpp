@@ -8,6 +8,8 @@
 #include "interp/core/walk.h"
 #include "interp/diag/end_of_run.h"
 #include "interp/expr/conditions.h"
+#include "interp/expr/evaluators.h"
+#include "interp/core/statement_plan.h"
 
 namespace interp {
 namespace {
@@ -92,12 +94,16 @@ void FalseWalk(Interpreter& in) {
 }  // namespace
 
 // IF [NOT ]condition
-void IfStatement(Interpreter& in, std::string_view s) {
-  std::string_view c = s.size() > 3 ? s.substr(3) : std::string_view();
-  bool negate = common::StartsWithUpper(c, "NOT ");
-  if (negate) c.remove_prefix(4);
-  bool holds = EvaluateCondition(in, c) == 1;
-  if (holds != negate) {
+void IfStatement(Interpreter& in, StatementPlan& plan) {
+  if (!plan.condition) {
+    std::string_view s = plan.text;
+    std::string_view c = s.size() > 3 ? s.substr(3) : std::string_view();
+    plan.negated = common::StartsWithUpper(c, "NOT ");
+    if (plan.negated) c.remove_prefix(4);
+    plan.condition = ConditionPlanFor(in, c);
+  }
+  bool holds = RunCondition(in, *plan.condition) == 1;
+  if (holds != plan.negated) {
     TrueWalk(in);
   } else {
     FalseWalk(in);

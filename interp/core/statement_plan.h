@@ -54,6 +54,9 @@ struct StatementPlan {
   int later_row = -1; // the first after it
   std::unique_ptr<AssignmentPlan> assignment;
   std::unique_ptr<CallPlan> call;  // PRETEND TO, made at its first run
+  // IF [NOT ]condition: the condition, made at its first run.
+  std::shared_ptr<ConditionPlan> condition;
+  bool negated = false;
 };
 
 AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s);

@@ -288,17 +288,24 @@ struct Scan {
   char pending = '+';
 };
 
+// The library's functions, apart, so that what calls them stays small.
+[[gnu::noinline]] float FloatRemainder(float a, float v) {
+  return common::StoreFloat(std::fmod(double(a), double(v)));
+}
+[[gnu::noinline]] float Power(double a, float v) { return common::StoreFloat(std::pow(a, double(v))); }
+
 // The remainder with the sign of the dividend; whole numbers the quick way.
-float Remainder(float a, float v) {
+inline float Remainder(float a, float v) {
   if (a > -2e9f && a < 2e9f && v > -2e9f && v < 2e9f) {
     auto ia = int32_t(a), iv = int32_t(v);
     if (float(ia) == a && float(iv) == v) return float(ia % iv);
   }
-  return common::StoreFloat(std::fmod(double(a), double(v)));
+  return FloatRemainder(a, v);
 }
 
-// The one place where arithmetic happens. False for a division by zero.
-bool Arithmetic(char op, float accumulator, float v, float& result) {
+// The one place where arithmetic happens. False for a division by zero. Inline: it
+// is most of what a short expression does.
+[[gnu::always_inline]] inline bool Arithmetic(char op, float accumulator, float v, float& result) {
   double a = accumulator;
   switch (op) {
     case '+': result = common::StoreFloat(a + v); break;
@@ -310,7 +317,7 @@ bool Arithmetic(char op, float accumulator, float v, float& result) {
       if (v == 0) return false;
       result = op == '/' ? common::StoreFloat(a / v) : Remainder(accumulator, v);
       break;
-    case '^': result = common::StoreFloat(std::pow(a, double(v))); break;
+    case '^': result = Power(a, v); break;
     default: result = accumulator; break;
   }
   return true;
@@ -347,11 +354,8 @@ float RunChain(Interpreter& in, const NumericPlan& plan) {
   char pending = op[1].c;
   for (op += 2; op != end; op += 2) {
     float v = OperandValue(in, op[0]);
-    // Adding and subtracting, the usual operators, without the general switch.
-    if (pending == '+') {
+    if (pending == '+') {  // the most frequent operator, before the switch
       accumulator = common::StoreFloat(double(accumulator) + double(v));
-    } else if (pending == '-') {
-      accumulator = common::StoreFloat(double(accumulator) - double(v));
     } else if (!Arithmetic(pending, accumulator, v, accumulator)) {
       ReportError(in, kErrorDivideByZero, in.current_line);
       continue;
