@@ -64,7 +64,10 @@ const LinePlan& EmptyLinePlan() {
 const LinePlan& MakeMainLinePlan(Interpreter& in, int index) {
   if (index < 0 || index > in.lines.LastEntry()) return EmptyLinePlan();
   std::vector<LinePlan>& plans = in.line_plans.main;
-  if (plans.size() < in.lines.entries.size()) plans.resize(in.lines.entries.size());
+  if (plans.size() < in.lines.entries.size()) {
+    plans.resize(in.lines.entries.size());
+    in.line_plans.main_count = plans.size();
+  }
   LinePlan& plan = plans[std::size_t(index)];
   Make(in, plan, in.lines.entries[std::size_t(index)], in.lines.version);
   return plan;

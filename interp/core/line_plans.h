@@ -54,6 +54,7 @@ struct LinePlan {
 struct LinePlans {
   static constexpr std::size_t kRowsPerBody = HowToTable::kBodyRows + 1;
   std::vector<LinePlan> main;    // by line number
+  std::size_t main_count = 0;    // main.size(), kept as every step of a walk asks
   std::vector<LinePlan> bodies;  // row r of subprogram n at n * kRowsPerBody + r
   // Statement plans of lines rewritten to other text, which only the line held: one
   // of them may be running still. They go with the program.

@@ -9,7 +9,10 @@ uint64_t NewTextVersion() {
 
 std::string& LineStore::Slot(int index) {
   version = NewTextVersion();
-  if (index >= int(entries.size())) entries.resize(std::size_t(index) + 1);
+  if (index > last_entry) {
+    entries.resize(std::size_t(index) + 1);
+    last_entry = index;
+  }
   return entries[std::size_t(index)];
 }
 

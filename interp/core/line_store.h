@@ -13,18 +13,19 @@ uint64_t NewTextVersion();
 
 // Entries 0 to at least 1000; entry n is what traces and error reports call line n.
 // A longer program grows the store; walkers that run to "1000" run to its end.
-// Entries are written only through Slot, which gives the store a new version.
+// Entries are written and added only through Slot, which gives the store a new version.
 struct LineStore {
   static constexpr int kMinimumEntries = 1000;
   std::vector<std::string> entries = std::vector<std::string>(kMinimumEntries + 1);
   int line_count = 0;
   uint64_t version = NewTextVersion();
+  int last_entry = kMinimumEntries;  // entries.size() - 1, kept as the walkers ask often
 
-  int LastEntry() const { return int(entries.size()) - 1; }
+  int LastEntry() const { return last_entry; }
   // The entry, or empty text for an index outside the store.
   const std::string& At(int index) const {
     static const std::string kEmpty;
-    if (index < 0 || index >= int(entries.size())) return kEmpty;
+    if (index < 0 || index > last_entry) return kEmpty;
     return entries[std::size_t(index)];
   }
   std::string& Slot(int index);  // grows the store to hold `index`

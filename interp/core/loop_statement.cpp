@@ -74,9 +74,15 @@ constexpr uint16_t kNotRun =
 
 Pass WalkBody(Interpreter& in) {
   for (;;) {
-    if (InBody(in) && in.context.how_to_line >= 300) return Pass::Stop;
-    const LinePlan& line = Advance(in);
-    if (!InBody(in) && PastEndOfStore(in)) EndOfRun(in);
+    const LinePlan* next;
+    if (InBody(in)) {
+      if (in.context.how_to_line >= 300) return Pass::Stop;
+      next = &BodyLinePlanAt(in, in.context.how_to_number, ++in.context.how_to_line);
+    } else {
+      if (++in.current_line > in.lines.LastEntry()) EndOfRun(in);
+      next = &MainLinePlanAt(in, in.current_line);
+    }
+    const LinePlan& line = *next;
     if (line.Has(kNotRun)) {
       if (line.Has(LinePlan::kEmpty)) {
         PassLine(in);

@@ -25,9 +25,9 @@ inline const std::string& HowToRow(const Interpreter& in, int number, int row) {
 
 // The plans of a line of the main program and of a row of a body (line_plans.h).
 inline const LinePlan& MainLinePlanAt(Interpreter& in, int index) {
-  const std::vector<LinePlan>& plans = in.line_plans.main;
-  if (index >= 0 && std::size_t(index) < plans.size()) {
-    const LinePlan& plan = plans[std::size_t(index)];
+  const LinePlans& plans = in.line_plans;
+  if (std::size_t(index) < plans.main_count) {  // false for a negative index too
+    const LinePlan& plan = plans.main[std::size_t(index)];
     if (plan.version == in.lines.version) return plan;
   }
   return MakeMainLinePlan(in, index);

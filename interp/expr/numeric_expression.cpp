@@ -236,6 +236,10 @@ NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
       if (op.code == Code::Digits) op.number = common::ReadLeadingNumber(op.text);
     }
     plan.shape = ShapeOf(plan.ops);
+    if (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() == 2 &&
+        plan.ops[0].code == Code::Term && plan.ops[0].term->kind == TermPlan::Kind::Variable) {
+      plan.lone_variable = plan.ops[0].term.get();
+    }
   }
   return plan;
 }
@@ -426,6 +430,11 @@ std::shared_ptr<NumericPlan> NumericExpressionPlan(Interpreter& in, std::string_
 }
 
 float RunNumeric(Interpreter& in, const NumericPlan& plan) {
+  // A variable that exists: its value as its text would be, nothing else to run.
+  if (const TermPlan* v = plan.lone_variable; v != nullptr && v->index != 0) {
+    float value = in.variables.numeric.values[std::size_t(v->index)];
+    return common::StoreFloat(0.0 + double(common::RoundToSevenDigits(value)));
+  }
   switch (plan.kind) {
     case NumericPlan::Kind::Literal: return plan.literal;
     case NumericPlan::Kind::Condition: return RunCondition(in, *plan.condition);

@@ -4,6 +4,7 @@
 #include "interp/expr/variable_store.h"
 #include "interp/diag/error_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/cp437.h"
@@ -78,6 +79,14 @@ std::optional<int64_t> LocateElement(Interpreter& in, ArrayRefPlan& plan) {
     return std::nullopt;
   }
   const ArrayRecord& r = t.records[std::size_t(plan.record)];
+  // Whole indices, the usual ones, in integers: the same sum, exact either way.
+  if (std::fabs(first) < 2147483648.0f && std::fabs(second) < 2147483648.0f) {
+    auto i = int64_t(first), j = int64_t(second);
+    if (float(i) == first && float(j) == second) {
+      int64_t offset = int64_t(r.base) + 4 * i + int64_t(r.row_length) * 4 * j;
+      return std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX);
+    }
+  }
   double offset = double(r.base) + 4.0 * double(first) + double(r.row_length) * 4.0 * double(second);
   return common::SaturatingRound<int32_t>(offset);
 }
