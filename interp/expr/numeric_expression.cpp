@@ -236,9 +236,11 @@ NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
       if (op.code == Code::Digits) op.number = common::ReadLeadingNumber(op.text);
     }
     plan.shape = ShapeOf(plan.ops);
-    if (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() == 2 &&
-        plan.ops[0].code == Code::Term && plan.ops[0].term->kind == TermPlan::Kind::Variable) {
-      plan.lone_variable = plan.ops[0].term.get();
+    std::size_t at = plan.shape == NumericPlan::Shape::Parenthesised ? 1 : 0;
+    bool lone = plan.shape == NumericPlan::Shape::Parenthesised ||
+                (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() == 2);
+    if (lone && plan.ops[at].code == Code::Term && plan.ops[at].term->kind == TermPlan::Kind::Variable) {
+      plan.lone_variable = plan.ops[at].term.get();
     }
   }
   return plan;
@@ -432,7 +434,10 @@ std::shared_ptr<NumericPlan> NumericExpressionPlan(Interpreter& in, std::string_
 float RunNumeric(Interpreter& in, const NumericPlan& plan) {
   // A variable that exists: its value as its text would be, nothing else to run.
   if (const TermPlan* v = plan.lone_variable; v != nullptr && v->index != 0) {
-    float value = in.variables.numeric.values[std::size_t(v->index)];
+    float value = common::StoreFloat(
+        0.0 + double(common::RoundToSevenDigits(in.variables.numeric.values[std::size_t(v->index)])));
+    if (plan.shape == NumericPlan::Shape::Chain) return value;
+    // The group's value re-enters as its text would (RunShaped).
     return common::StoreFloat(0.0 + double(common::RoundToSevenDigits(value)));
   }
   switch (plan.kind) {

@@ -68,7 +68,8 @@ struct NumericPlan {
   Kind kind = Kind::Scan;
   Shape shape = Shape::General;
   float literal = 0;
-  // A chain of one variable, the most frequent expression: its term.
+  // A chain of one variable, the most frequent expression, or one in parentheses
+  // (an element's index): its term.
   TermPlan* lone_variable = nullptr;
   std::shared_ptr<ConditionPlan> condition;
   std::vector<Op> ops;
