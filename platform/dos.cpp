@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/charset.h"
@@ -168,15 +170,23 @@ std::optional<std::string> MatchIn(const std::string& dir, const std::string& co
                                    const std::string& dos_component) {
   std::string exact = Join(dir, component);
   if (component == "." || component == ".." || Exists(exact)) return exact;
-  std::error_code ec;
   std::optional<std::string> best;
   bool best_whole = false;
-  for (const auto& entry : std::filesystem::directory_iterator(Listable(dir), ec)) {
-    std::string name = entry.path().filename().string();
+  // Every program opened by a path in upper case (the DOS way) passes here for each
+  // folder of the path, and folders such as /tmp hold many entries: the entries are
+  // read plainly, and a printable ASCII name is its own DOS form.
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(Listable(dir).c_str()), closedir);
+  if (!listing) return std::nullopt;
+  while (const dirent* entry = readdir(listing.get())) {
+    std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
     bool whole = true;
-    if (!FoldedEqual(DosForm(name, whole), dos_component)) continue;
+    bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (!(plain ? FoldedEqual(name, dos_component) : FoldedEqual(DosForm(name, whole), dos_component))) {
+      continue;
+    }
     if (!best || (whole && !best_whole) || (whole == best_whole && name < *best)) {
-      best = name;
+      best = std::string(name);
       best_whole = whole;
     }
   }
