@@ -4,6 +4,7 @@
 #include "interp/core/preprocess.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/cp437.h"
 #include "interp/core/interpreter.h"
@@ -48,13 +49,46 @@ void JoinContinuations(Interpreter& in, std::string& line, int index) {
 constexpr std::size_t kLongestMacroLine = std::size_t{1} << 20;
 constexpr std::size_t kLongestMacroProgram = std::size_t{1} << 24;
 
-// Every `name` in `text` becomes `value`; false, with `text` unchanged, when the
-// result would be longer than `longest`.
-bool ReplaceAll(std::string& text, std::string_view name, std::string_view value,
+// Finds a macro's name in the lines. The library's find compares the whole name at
+// every place its first character fits, so a long name that nearly fits a long line
+// took minutes; this search (Knuth, Morris and Pratt's) looks at each character of the
+// text once, and every kilobyte it looks at comes to the checks.
+class NameSearch {
+ public:
+  explicit NameSearch(std::string_view name) : name_(name), fallback_(name.size(), 0) {
+    for (std::size_t i = 1, k = 0; i < name_.size(); ++i) {
+      while (k > 0 && name_[i] != name_[k]) k = fallback_[k - 1];
+      if (name_[i] == name_[k]) ++k;
+      fallback_[i] = k;
+    }
+  }
+
+  // The first place of the name in `text` at or after `from`, or npos.
+  std::size_t Find(Interpreter& in, std::string_view text, std::size_t from) const {
+    if (name_.empty()) return std::string_view::npos;
+    for (std::size_t i = from, k = 0; i < text.size(); ++i) {
+      if ((i - from) % 1024 == 1023) platform::PassTick(in.machine);
+      while (k > 0 && text[i] != name_[k]) k = fallback_[k - 1];
+      if (text[i] == name_[k]) ++k;
+      if (k == name_.size()) return i + 1 - k;
+    }
+    return std::string_view::npos;
+  }
+
+  std::size_t size() const { return name_.size(); }
+
+ private:
+  std::string_view name_;
+  std::vector<std::size_t> fallback_;  // the longest proper prefix that is a suffix
+};
+
+// Every occurrence of the name in `text`, left to right, becomes `value`; false, with
+// `text` unchanged, when the result would be longer than `longest`.
+bool ReplaceAll(Interpreter& in, std::string& text, const NameSearch& name, std::string_view value,
                 std::size_t longest) {
   std::string out;
   std::size_t from = 0;
-  for (std::size_t at; (at = text.find(name, from)) != std::string::npos; from = at + name.size()) {
+  for (std::size_t at; (at = name.Find(in, text, from)) != std::string::npos; from = at + name.size()) {
     out.append(text, from, at - from);
     out += value;
     if (out.size() > longest) return false;
@@ -89,13 +123,14 @@ void ApplyMacro(Interpreter& in, std::string& line, int index) {
   std::string value(body.substr(space + 1));
   std::size_t total = ProgramLength(in.lines);
   std::size_t longest_total = std::max(total, kLongestMacroProgram);
+  NameSearch search(name);
   for (int k = 1; k <= in.lines.line_count; ++k) {
     platform::PassTick(in.machine);  // a long program and many macros take a while
     if (k == index) continue;
     std::string& entry = in.lines.Slot(k);
-    if (entry.find(name) == std::string::npos) continue;
+    if (search.Find(in, entry, 0) == std::string::npos) continue;
     std::size_t before = entry.size();
-    if (!ReplaceAll(entry, name, value, std::max(before, kLongestMacroLine))) {
+    if (!ReplaceAll(in, entry, search, value, std::max(before, kLongestMacroLine))) {
       MacroTooLong(in, "line " + std::to_string(k), kLongestMacroLine, index);
     }
     total = total - before + entry.size();

@@ -118,6 +118,26 @@ TEST(Loader, MacrosGrowLinesAndTheProgramOnlySoFar) {
   }
 }
 
+// A long name that nearly fits a long line: each place the name's first letter fits
+// is looked at once, not compared in full, and the scan comes to the checks.
+TEST(Loader, AMacroNameSearchComesToTheChecks) {
+  std::string line = "X$ = \"" + std::string(2000000, 'a') + "\"";
+  std::string define = "DEFINE " + std::string(5000, 'a') + "b c";
+  {
+    testing::World w;
+    auto lines = Load(w, "DEFINE ab c\nSAY \"aab aaab\"\n");
+    EXPECT_EQ(lines[1], "SAY \"ac aac\"");
+  }
+  testing::World w;
+  w.pc.machine.clock.statement_budget = 10;
+  try {
+    Load(w, line + "\n" + define + "\n");
+    FAIL() << "the lines were searched without a check";
+  } catch (const platform::ProcessEnd& end) {
+    EXPECT_EQ(end.status, platform::kExitTimeout);
+  }
+}
+
 TEST(SplitWords, CountsEmptyWords) {
   testing::World w;
   EXPECT_EQ(SplitWords(w.in, "ONE"), 1);
