@@ -50,12 +50,15 @@ constexpr std::size_t kLongestMacroLine = std::size_t{1} << 20;
 constexpr std::size_t kLongestMacroProgram = std::size_t{1} << 24;
 
 // Finds a macro's name in the lines. The library's find compares the whole name at
-// every place its first character fits, so a long name that nearly fits a long line
-// took minutes; this search (Knuth, Morris and Pratt's) looks at each character of the
-// text once, and every kilobyte it looks at comes to the checks.
+// every place its first character fits: quick for the usual short names, but a long
+// name that nearly fits a long line took minutes. A long name is searched for with a
+// prefix table (Knuth, Morris and Pratt), which looks at each character once. Either
+// way every kilobyte looked at comes to the checks.
 class NameSearch {
  public:
-  explicit NameSearch(std::string_view name) : name_(name), fallback_(name.size(), 0) {
+  explicit NameSearch(std::string_view name) : name_(name) {
+    if (name_.size() <= kShortName) return;
+    fallback_.assign(name_.size(), 0);
     for (std::size_t i = 1, k = 0; i < name_.size(); ++i) {
       while (k > 0 && name_[i] != name_[k]) k = fallback_[k - 1];
       if (name_[i] == name_[k]) ++k;
@@ -66,6 +69,12 @@ class NameSearch {
   // The first place of the name in `text` at or after `from`, or npos.
   std::size_t Find(Interpreter& in, std::string_view text, std::size_t from) const {
     if (name_.empty()) return std::string_view::npos;
+    if (name_.size() <= kShortName) {
+      std::size_t at = text.find(name_, from);
+      std::size_t looked_at = (at == std::string_view::npos ? text.size() : at) - std::min(from, text.size());
+      for (std::size_t kb = looked_at / 1024; kb > 0; --kb) platform::PassTick(in.machine);
+      return at;
+    }
     for (std::size_t i = from, k = 0; i < text.size(); ++i) {
       if ((i - from) % 1024 == 1023) platform::PassTick(in.machine);
       while (k > 0 && text[i] != name_[k]) k = fallback_[k - 1];
@@ -78,6 +87,8 @@ class NameSearch {
   std::size_t size() const { return name_.size(); }
 
  private:
+  // The library's find costs at most this many comparisons a character.
+  static constexpr std::size_t kShortName = 64;
   std::string_view name_;
   std::vector<std::size_t> fallback_;  // the longest proper prefix that is a suffix
 };
