@@ -128,7 +128,9 @@ struct PlanCache {
     const std::string* key = nullptr;
     Plan* plan = nullptr;
   };
-  static constexpr std::size_t kRecent = 512;
+  // Lines find their statements through their line plans, so fewer places suffice;
+  // every run clears them all at its start.
+  static constexpr std::size_t kRecent = 128;
   std::array<Recent, kRecent> recent{};
   static std::size_t RecentSlot(const char* data) {
     return (reinterpret_cast<uintptr_t>(data) >> 3) & (kRecent - 1);
