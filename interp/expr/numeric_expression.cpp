@@ -242,6 +242,12 @@ NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
     if (lone && plan.ops[at].code == Code::Term && plan.ops[at].term->kind == TermPlan::Kind::Variable) {
       plan.lone_variable = plan.ops[at].term.get();
     }
+    // Digits alone (" 2", an argument or a comparison's side): the chain's value is
+    // always the number, so the plan is that literal.
+    if (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() == 2 && plan.ops[0].code == Code::Digits) {
+      plan.kind = NumericPlan::Kind::Literal;
+      plan.literal = common::StoreFloat(0.0 + double(plan.ops[0].number));
+    }
   }
   return plan;
 }
