@@ -9,33 +9,27 @@ namespace {
 
 constexpr char kCycleMarker = char(254);
 
-bool IsWord(std::string_view line, std::string_view upper_word) {
-  return line.size() == upper_word.size() && common::EqualsUpper(line, upper_word);
-}
-bool BeginsWith(std::string_view line, std::string_view upper_prefix) {
-  return line.size() >= upper_prefix.size() && common::StartsWithUpper(line, upper_prefix);
-}
-
 uint16_t BitsOf(std::string_view line) {
   using P = LinePlan;
+  using common::EqualsUpper, common::StartsWithUpper;
   if (line.empty()) return P::kEmpty;
   uint16_t bits = 0;
   auto set = [&bits](bool test, uint16_t bit) {
     if (test) bits |= bit;
   };
   set(line[0] == kCycleMarker, P::kCycle);
-  set(IsWord(line, "SKIP LOOP"), P::kSkipLoopWord);
+  set(EqualsUpper(line, "SKIP LOOP"), P::kSkipLoopWord);
   set(line.substr(0, 8) == "SKIP TO ", P::kSkipToExact);
-  set(BeginsWith(line, "SKIP TO "), P::kSkipToPrefix);
-  set(BeginsWith(line, "SKIP LOOP"), P::kSkipLoopPrefix);
-  set(IsWord(line, "LEARN"), P::kLearnWord);
+  set(StartsWithUpper(line, "SKIP TO "), P::kSkipToPrefix);
+  set(StartsWithUpper(line, "SKIP LOOP"), P::kSkipLoopPrefix);
+  set(EqualsUpper(line, "LEARN"), P::kLearnWord);
   set(line == "DONE", P::kDoneExact);
-  set(IsWord(line, "DONE"), P::kDoneWord);
-  set(IsWord(line, "OTHERWISE"), P::kOtherwiseWord);
-  set(BeginsWith(line, "IF "), P::kIfPrefix);
-  set(BeginsWith(line, "LOP"), P::kLoopPrefix);
+  set(EqualsUpper(line, "DONE"), P::kDoneWord);
+  set(EqualsUpper(line, "OTHERWISE"), P::kOtherwiseWord);
+  set(StartsWithUpper(line, "IF "), P::kIfPrefix);
+  set(StartsWithUpper(line, "LOP"), P::kLoopPrefix);
   std::string_view head = common::TrimLeft(line);
-  set(common::EqualsUpper(head, "SKIP SUB") || common::EqualsUpper(head, "LEARN"), P::kBodyEnd);
+  set(EqualsUpper(head, "SKIP SUB") || EqualsUpper(head, "LEARN"), P::kBodyEnd);
   return bits;
 }
 

@@ -97,9 +97,11 @@ class NameSearch {
 // `text` unchanged, when the result would be longer than `longest`.
 bool ReplaceAll(Interpreter& in, std::string& text, const NameSearch& name, std::string_view value,
                 std::size_t longest) {
+  std::size_t at = name.Find(in, text, 0);
+  if (at == std::string::npos) return true;  // most lines: nothing to copy
   std::string out;
   std::size_t from = 0;
-  for (std::size_t at; (at = name.Find(in, text, from)) != std::string::npos; from = at + name.size()) {
+  for (; at != std::string::npos; from = at + name.size(), at = name.Find(in, text, from)) {
     out.append(text, from, at - from);
     out += value;
     if (out.size() > longest) return false;
@@ -139,7 +141,6 @@ void ApplyMacro(Interpreter& in, std::string& line, int index) {
     platform::PassTick(in.machine);  // a long program and many macros take a while
     if (k == index) continue;
     std::string& entry = in.lines.Slot(k);
-    if (search.Find(in, entry, 0) == std::string::npos) continue;
     std::size_t before = entry.size();
     if (!ReplaceAll(in, entry, search, value, std::max(before, kLongestMacroLine))) {
       MacroTooLong(in, "line " + std::to_string(k), kLongestMacroLine, index);

@@ -3,11 +3,9 @@
 // at every step, so SKIP SUB or a jump in the middle of a block switches the walk.
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "common/cp437.h"
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/line_plans.h"

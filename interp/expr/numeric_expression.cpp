@@ -201,6 +201,14 @@ bool IsCanonicalExponentNumber(std::string_view e) {
 
 bool IsOperand(const NumericPlan::Op& op) { return op.code == Code::Digits || op.code == Code::Term; }
 
+// The value of a chain of one operand, or of one operand in parentheses: it joins the
+// empty accumulator, and a group's value re-enters as its text would.
+[[gnu::always_inline]] inline float ValueOfOne(const NumericPlan& plan, float operand) {
+  float value = common::StoreFloat(0.0 + double(operand));
+  if (plan.shape == NumericPlan::Shape::Chain) return value;
+  return common::StoreFloat(0.0 + double(common::RoundToSevenDigits(value)));
+}
+
 // Operand (Apply operand)... End.
 bool IsChain(const std::vector<NumericPlan::Op>& ops) {
   if (ops.size() < 2 || ops.size() % 2 != 0 || ops.back().code != Code::End) return false;
@@ -246,7 +254,7 @@ NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
     // always the number, so the plan is that literal.
     if (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() == 2 && plan.ops[0].code == Code::Digits) {
       plan.kind = NumericPlan::Kind::Literal;
-      plan.literal = common::StoreFloat(0.0 + double(plan.ops[0].number));
+      plan.literal = ValueOfOne(plan, plan.ops[0].number);
     }
   }
   return plan;
@@ -378,13 +386,8 @@ float RunChain(Interpreter& in, const NumericPlan& plan) {
 }
 
 float RunShaped(Interpreter& in, const NumericPlan& plan) {
-  if (plan.shape == NumericPlan::Shape::Chain) {
-    if (plan.ops.size() == 2) return common::StoreFloat(0.0 + double(OperandValue(in, plan.ops[0])));
-    return RunChain(in, plan);
-  }
-  // The group's value re-enters as its text would, then joins the empty outside.
-  float inner = common::StoreFloat(0.0 + double(OperandValue(in, plan.ops[1])));
-  return common::StoreFloat(0.0 + double(common::RoundToSevenDigits(inner)));
+  if (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() > 2) return RunChain(in, plan);
+  return ValueOfOne(plan, OperandValue(in, plan.ops[plan.shape == NumericPlan::Shape::Chain ? 0 : 1]));
 }
 
 [[gnu::noinline]] float RunScan(Interpreter& in, const NumericPlan& plan) {
@@ -440,11 +443,7 @@ std::shared_ptr<NumericPlan> NumericExpressionPlan(Interpreter& in, std::string_
 float RunNumeric(Interpreter& in, const NumericPlan& plan) {
   // A variable that exists: its value as its text would be, nothing else to run.
   if (const TermPlan* v = plan.lone_variable; v != nullptr && v->index != 0) {
-    float value = common::StoreFloat(
-        0.0 + double(common::RoundToSevenDigits(in.variables.numeric.values[std::size_t(v->index)])));
-    if (plan.shape == NumericPlan::Shape::Chain) return value;
-    // The group's value re-enters as its text would (RunShaped).
-    return common::StoreFloat(0.0 + double(common::RoundToSevenDigits(value)));
+    return ValueOfOne(plan, common::RoundToSevenDigits(in.variables.numeric.values[std::size_t(v->index)]));
   }
   switch (plan.kind) {
     case NumericPlan::Kind::Literal: return plan.literal;
