@@ -42,11 +42,11 @@ std::string ResolveDots(std::string_view path) {
 
 // Every name a search gives (with the attribute exactly as asked for directories),
 // up to `limit`.
-int Collect(std::string_view spec, uint8_t attributes, std::size_t limit,
+int Collect(std::string_view pattern, uint8_t attributes, std::size_t limit,
             std::vector<std::string>& names) {
   platform::dos::DirectorySearch search;
   platform::dos::FoundEntry found;
-  int error = platform::dos::FindFirst(search, spec, attributes, found);
+  int error = platform::dos::FindFirst(search, pattern, attributes, found);
   for (; error == 0 && names.size() < limit; error = platform::dos::FindNext(search, found)) {
     bool wanted = attributes == 0 || found.attribute == attributes;
     if (wanted) names.push_back(found.name);
@@ -64,12 +64,13 @@ int LastTop(int count, int shown) { return std::max(1, count - shown + 1); }
 
 }  // namespace
 
-std::string DirectoryPart(std::string_view spec) {
-  std::size_t slash = spec.rfind('\\');
-  return slash == std::string_view::npos ? std::string() : std::string(spec.substr(0, slash + 1));
+std::string DirectoryPart(std::string_view pattern) {
+  std::size_t slash = pattern.rfind('\\');
+  return slash == std::string_view::npos ? std::string()
+                                         : std::string(pattern.substr(0, slash + 1));
 }
 
-std::string FullSpecification(std::string_view typed, std::string_view current_directory) {
+std::string FullPattern(std::string_view typed, std::string_view current_directory) {
   std::string_view drive = HasDrive(typed) ? typed.substr(0, 2) : std::string_view();
   std::string_view rest = typed.substr(drive.size());
   std::string path;
@@ -84,17 +85,17 @@ std::string FullSpecification(std::string_view typed, std::string_view current_d
   return ResolveDots(path);
 }
 
-int ScanSpecification(PickerLists& lists) {
+int ScanPattern(PickerLists& lists) {
   PickerFileList& files = lists.files;
   PickerSubdirectoryList& subdirectories = lists.subdirectories;
   files.names.clear();
   subdirectories.names.clear();
-  std::string directory = DirectoryPart(lists.spec);
+  std::string directory = DirectoryPart(lists.pattern);
   bool below_root = directory.size() > 3;
   std::size_t room = kMaxPickerSubdirectories - (below_root ? 1 : 0);
   int error = Collect(directory + "*.*", platform::dos::kAttributeDirectory, room,
                       subdirectories.names);
-  if (error == 0) error = Collect(lists.spec, 0, kMaxPickerFiles, files.names);
+  if (error == 0) error = Collect(lists.pattern, 0, kMaxPickerFiles, files.names);
   if (error != 0) {
     files.names.clear();
     subdirectories.names.clear();
@@ -116,9 +117,9 @@ int ScanSpecification(PickerLists& lists) {
   return 0;
 }
 
-std::string SubdirectorySpecification(const PickerLists& lists) {
+std::string SubdirectoryPattern(const PickerLists& lists) {
   const PickerSubdirectoryList& subdirectories = lists.subdirectories;
-  std::string directory = DirectoryPart(lists.spec);
+  std::string directory = DirectoryPart(lists.pattern);
   const std::string& name = subdirectories.names[std::size_t(subdirectories.cur - 1)];
   if (name != "..") return directory + name + "\\";
   std::size_t slash = directory.rfind('\\', directory.size() - 2);
@@ -237,7 +238,7 @@ void TakeSelection(PickerLists& lists) {
 }
 
 std::string FieldText(const PickerLists& lists) {
-  return common::UpperCase(DirectoryPart(lists.spec) + lists.selection);
+  return common::UpperCase(DirectoryPart(lists.pattern) + lists.selection);
 }
 
 std::string PositionText(const PickerFileList& files) {

@@ -1,4 +1,4 @@
-// What the file picker shows, apart from the drawing: the search specification, the
+// What the file picker shows, apart from the drawing: the search pattern, the
 // sorted file and subdirectory lists with their current and first visible items,
 // the selection, and the moves the keys make in them.
 #pragma once
@@ -31,29 +31,29 @@ struct PickerSubdirectoryList {
 };
 
 struct PickerLists {
-  std::string spec;       // a directory part ("C:\...\") and a mask
+  std::string pattern;    // a directory part ("C:\...\") and a mask
   std::string selection;  // the current file's name; the mask until there is one
   PickerFileList files;
   PickerSubdirectoryList subdirectories;
   PickerFocus focus = PickerFocus::kFiles;
 };
 
-// The specification up to and including its last "\".
-std::string DirectoryPart(std::string_view spec);
+// The pattern up to and including its last "\".
+std::string DirectoryPart(std::string_view pattern);
 
-// A specification as typed, made whole: without "\" it is taken in the current
+// A pattern as typed, made whole: without "\" it is taken in the current
 // directory (a drive letter in front of it left out), "\..." is on the current
 // drive, and "." and ".." components are resolved, so the directory part always
 // starts at a drive's root.
-std::string FullSpecification(std::string_view typed, std::string_view current_directory);
+std::string FullPattern(std::string_view typed, std::string_view current_directory);
 
-// Fills both lists for `lists.spec` and gives the file list the focus. Returns 0, or
+// Fills both lists for `lists.pattern` and gives the file list the focus. Returns 0, or
 // the DOS error of a directory that cannot be searched (the lists then stay empty).
-int ScanSpecification(PickerLists& lists);
+int ScanPattern(PickerLists& lists);
 
-// The new specification when Enter chooses the current subdirectory: one level up
+// The new pattern when Enter chooses the current subdirectory: one level up
 // for "..", else into it, listing every file there.
-std::string SubdirectorySpecification(const PickerLists& lists);
+std::string SubdirectoryPattern(const PickerLists& lists);
 
 // Up, Down, Left, Right, PgUp, PgDn, Home and End in the file list; false for
 // other keys.

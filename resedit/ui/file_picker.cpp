@@ -165,9 +165,9 @@ void FailScan(Picker& p, int error) {
 
 enum class Step { kGoOn, kOpen, kEsc, kFailed };
 
-Step Rescan(Picker& p, std::string spec) {
-  p.lists.spec = std::move(spec);
-  int error = ScanSpecification(p.lists);
+Step Rescan(Picker& p, std::string pattern) {
+  p.lists.pattern = std::move(pattern);
+  int error = ScanPattern(p.lists);
   if (error == 0) return Step::kGoOn;
   FailScan(p, error);
   return Step::kFailed;
@@ -198,7 +198,7 @@ Step SubdirectoryKey(Picker& p, int key) {
   switch (key) {
     case kKeyEnter:
       if (p.lists.subdirectories.cur < 1) return Step::kGoOn;
-      return Rescan(p, SubdirectorySpecification(p.lists));
+      return Rescan(p, SubdirectoryPattern(p.lists));
     case kKeyTab:
       FocusField(p.lists);
       return Step::kGoOn;
@@ -219,7 +219,7 @@ Step EditFileName(Picker& p) {
     case kKeyEnter:
       p.lists.files.remembered = 0;
       p.lists.subdirectories.remembered = 0;
-      return Rescan(p, FullSpecification(common::Trim(value), platform::dos::CurrentDirectory()));
+      return Rescan(p, FullPattern(common::Trim(value), platform::dos::CurrentDirectory()));
     case kKeyEsc:
       return Step::kEsc;
     default:
@@ -246,7 +246,7 @@ void FilePicker(Console& c, std::string& result, int /*mouse: never used*/, int 
   ShowCursor(c, false);
   DrawFrame(p);
   p.lists.selection = mask;
-  Step step = Rescan(p, FullSpecification(mask, platform::dos::CurrentDirectory()));
+  Step step = Rescan(p, FullPattern(mask, platform::dos::CurrentDirectory()));
   while (step == Step::kGoOn) {
     DrawPicker(p);
     step = NextStep(p, result);

@@ -19,11 +19,11 @@ namespace {
 using platform::testing::TempDir;
 using Names = std::vector<std::string>;
 
-TEST(FileLists, TypedSpecificationsStartAtADrivesRoot) {
+TEST(FileLists, TypedPatternsStartAtADrivesRoot) {
   struct Case {
     const char* typed;
     const char* current;
-    const char* spec;
+    const char* pattern;
   };
   const Case cases[] = {
       {"*.GIF", "C:\\TMP", "C:\\TMP\\*.GIF"},
@@ -37,7 +37,7 @@ TEST(FileLists, TypedSpecificationsStartAtADrivesRoot) {
       {"C:\\A\\B\\..", "C:\\TMP", "C:\\A\\"},
       {"..\\..\\..\\*.GIF", "C:\\TMP", "C:\\*.GIF"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FullSpecification(c.typed, c.current), c.spec) << c.typed;
+  for (const Case& c : cases) EXPECT_EQ(FullPattern(c.typed, c.current), c.pattern) << c.typed;
   EXPECT_EQ(DirectoryPart("C:\\TMP\\*.GIF"), "C:\\TMP\\");
   EXPECT_EQ(DirectoryPart("C:\\"), "C:\\");
 }
@@ -52,16 +52,16 @@ class FileListsOnDisk : public ::testing::Test {
     std::filesystem::create_directory("zeta");
     here = platform::dos::CurrentDirectory();
   }
-  void Scan(const std::string& spec) {
-    lists.spec = spec;
-    ASSERT_EQ(ScanSpecification(lists), 0) << spec;
+  void Scan(const std::string& pattern) {
+    lists.pattern = pattern;
+    ASSERT_EQ(ScanPattern(lists), 0) << pattern;
   }
   void Choose(const std::string& subdirectory) {
     const Names& names = lists.subdirectories.names;
     auto it = std::find(names.begin(), names.end(), subdirectory);
     ASSERT_NE(it, names.end()) << subdirectory;
     lists.subdirectories.cur = int(it - names.begin()) + 1;
-    Scan(SubdirectorySpecification(lists));
+    Scan(SubdirectoryPattern(lists));
   }
 
   TempDir dir;
@@ -79,11 +79,11 @@ TEST_F(FileListsOnDisk, ScanListsMatchingFilesAndVisibleSubdirectories) {
 
   // A subdirectory lists every file, whatever the mask was; ".." comes back.
   Choose("Sub");
-  EXPECT_EQ(lists.spec, here + "\\Sub\\");
+  EXPECT_EQ(lists.pattern, here + "\\Sub\\");
   EXPECT_EQ(lists.files.names, (Names{"one.gif", "two.wav"}));
   EXPECT_EQ(lists.subdirectories.names, Names{".."});
   Choose("..");
-  EXPECT_EQ(lists.spec, here + "\\");
+  EXPECT_EQ(lists.pattern, here + "\\");
   EXPECT_EQ(lists.files.names, (Names{"B.GIF", "a.gif", "c.txt"}));
 
   Scan(here + "\\*.BMP");
@@ -101,13 +101,13 @@ TEST_F(FileListsOnDisk, TheRootHasNoWayUpAndAFirstLevelDirectoryLeadsToIt) {
 
   Scan("C:\\tmp\\*.GIF");
   Choose("..");
-  EXPECT_EQ(lists.spec, "C:\\");
+  EXPECT_EQ(lists.pattern, "C:\\");
 }
 
 TEST_F(FileListsOnDisk, AMissingDirectoryIsAnErrorAndEmptiesTheLists) {
   Scan(here + "\\*.GIF");
-  lists.spec = here + "\\NOWHERE\\*.GIF";
-  EXPECT_EQ(ScanSpecification(lists), platform::dos::kErrorPathNotFound);
+  lists.pattern = here + "\\NOWHERE\\*.GIF";
+  EXPECT_EQ(ScanPattern(lists), platform::dos::kErrorPathNotFound);
   EXPECT_TRUE(lists.files.names.empty());
   EXPECT_TRUE(lists.subdirectories.names.empty());
 }
@@ -208,7 +208,7 @@ TEST(FileLists, KeysMoveThroughEightSubdirectories) {
 
 TEST(FileLists, TheSelectionFollowsTheCurrentFileOnly) {
   PickerLists lists;
-  lists.spec = "C:\\Pics\\*.GIF";
+  lists.pattern = "C:\\Pics\\*.GIF";
   lists.selection = "*.GIF";
   EXPECT_EQ(FieldText(lists), "C:\\PICS\\*.GIF");
   lists.files = Files(12, 5, 1);
