@@ -190,7 +190,7 @@ StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
 
 // The rows are tried in order; only the past-the-end row depends on more than the
 // text, so the choice among the others is made once per text.
-void Dispatch(Interpreter& in, StatementPlan& plan) {
+[[gnu::always_inline]] inline void Dispatch(Interpreter& in, StatementPlan& plan) {
   // Assignments, the most frequent statements, come after the past-the-end row.
   if (plan.assignment) {
     if (IsPastTheEnd(in)) return EndOfRun(in);

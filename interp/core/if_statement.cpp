@@ -91,17 +91,19 @@ void FalseWalk(Interpreter& in) {
   }
 }
 
+[[gnu::noinline]] void PlanCondition(Interpreter& in, StatementPlan& plan) {
+  std::string_view s = plan.text;
+  std::string_view c = s.size() > 3 ? s.substr(3) : std::string_view();
+  plan.negated = common::StartsWithUpper(c, "NOT ");
+  if (plan.negated) c.remove_prefix(4);
+  plan.condition = ConditionPlanFor(in, c);
+}
+
 }  // namespace
 
 // IF [NOT ]condition
 void IfStatement(Interpreter& in, StatementPlan& plan) {
-  if (!plan.condition) {
-    std::string_view s = plan.text;
-    std::string_view c = s.size() > 3 ? s.substr(3) : std::string_view();
-    plan.negated = common::StartsWithUpper(c, "NOT ");
-    if (plan.negated) c.remove_prefix(4);
-    plan.condition = ConditionPlanFor(in, c);
-  }
+  if (!plan.condition) [[unlikely]] PlanCondition(in, plan);
   bool holds = RunCondition(in, *plan.condition) == 1;
   if (holds != plan.negated) {
     TrueWalk(in);

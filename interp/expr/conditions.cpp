@@ -89,7 +89,7 @@ bool Holds(Op op, const T& l, const T& r) {
   }
 }
 
-bool CompareTexts(Interpreter& in, const ConditionPlan& plan) {
+[[gnu::noinline]] bool CompareTexts(Interpreter& in, const ConditionPlan& plan) {
   Scratch l(in.scratch);
   Scratch r(in.scratch);
   RunString(in, *plan.left_text, plan.left, *l);
@@ -118,20 +118,24 @@ std::shared_ptr<ConditionPlan> ConditionPlanFor(Interpreter& in, std::string_vie
                        [&in](std::string_view c) { return CompileCondition(in, c); });
 }
 
+namespace {
+
+// AND and OR, out of line so that a comparison, the usual condition, runs without
+// their registers and stack.
+[[gnu::noinline]] float RunJoined(Interpreter& in, const ConditionPlan& plan) {
+  // Both sides always run, the right one first.
+  int right = int(RunCondition(in, *plan.right_part));
+  int left = int(RunCondition(in, *plan.left_part));
+  return float(plan.kind == Kind::Or ? left | right : left & right);
+}
+
+}  // namespace
+
 float RunCondition(Interpreter& in, const ConditionPlan& plan) {
   GuardStack(in);
   switch (plan.kind) {
-    case Kind::Or: {
-      // Both sides always run, the right one first.
-      int right = int(RunCondition(in, *plan.right_part));
-      int left = int(RunCondition(in, *plan.left_part));
-      return float(left | right);
-    }
-    case Kind::And: {
-      int right = int(RunCondition(in, *plan.right_part));
-      int left = int(RunCondition(in, *plan.left_part));
-      return float(left & right);
-    }
+    case Kind::Or:
+    case Kind::And: return RunJoined(in, plan);
     case Kind::CompareTexts: return CompareTexts(in, plan) ? 1.0f : 0.0f;
     case Kind::CompareNumbers: return CompareNumbers(in, plan) ? 1.0f : 0.0f;
   }

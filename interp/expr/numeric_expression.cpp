@@ -385,12 +385,16 @@ float RunChain(Interpreter& in, const NumericPlan& plan) {
   return accumulator;
 }
 
-float RunShaped(Interpreter& in, const NumericPlan& plan) {
+// Out of line, with the scan below, so that the variable and literal paths of
+// RunNumeric, which run most often, carry none of their registers and stack.
+[[gnu::noinline]] float RunShaped(Interpreter& in, const NumericPlan& plan) {
+  GuardStack(in);
   if (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() > 2) return RunChain(in, plan);
   return ValueOfOne(plan, OperandValue(in, plan.ops[plan.shape == NumericPlan::Shape::Chain ? 0 : 1]));
 }
 
 [[gnu::noinline]] float RunScan(Interpreter& in, const NumericPlan& plan) {
+  GuardStack(in);
   Scan s{in, {}};
   float saved_accumulator = 0;
   char saved_pending = '+';
@@ -450,7 +454,6 @@ float RunNumeric(Interpreter& in, const NumericPlan& plan) {
     case NumericPlan::Kind::Condition: return RunCondition(in, *plan.condition);
     case NumericPlan::Kind::Scan: break;
   }
-  GuardStack(in);
   if (plan.shape != NumericPlan::Shape::General) return RunShaped(in, plan);
   return RunScan(in, plan);
 }
