@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/cp437.h"
 #include "common/number_text.h"
@@ -59,36 +60,43 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
   return plan;
 }
 
-// Where the element lies, its indices evaluated first; nothing after the error.
-std::optional<int64_t> LocateElement(Interpreter& in, ArrayRefPlan& plan) {
+// The element's four bytes in the array stack, its indices evaluated first; nullptr
+// once an error has been reported, and nothing done after it.
+uint8_t* ElementAt(Interpreter& in, ArrayRefPlan& plan) {
+  const ArrayStack& a = in.array_stack;
   // Without the array stack no element has a place.
-  if (!in.array_stack.allocated) {
+  if (!a.allocated) {
     ReportError(in, kErrorIllegalFunctionCall, in.current_line);
-    return std::nullopt;
+    return nullptr;
   }
   float first = RunNumeric(in, *plan.first);
   float second = plan.second ? RunNumeric(in, *plan.second) : 0.0f;
   const ArrayTable& t = in.variables.arrays;
   // The last array of the name, until another array is prepared.
-  if (plan.records_seen != t.count) {
+  if (plan.records_seen != t.count) [[unlikely]] {
     plan.record = FindArray(in, plan.name);
     plan.records_seen = t.count;
   }
   if (plan.record == 0) {
     ReportError(in, kErrorArrayNotFound, in.current_line);
-    return std::nullopt;
+    return nullptr;
   }
   const ArrayRecord& r = t.records[std::size_t(plan.record)];
   // Whole indices, the usual ones, in integers: the same sum, exact either way.
-  if (std::fabs(first) < 2147483648.0f && std::fabs(second) < 2147483648.0f) {
-    auto i = int64_t(first), j = int64_t(second);
-    if (float(i) == first && float(j) == second) {
-      int64_t offset = int64_t(r.base) + 4 * i + int64_t(r.row_length) * 4 * j;
-      return std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX);
-    }
+  bool whole = std::fabs(first) < 2147483648.0f && std::fabs(second) < 2147483648.0f;
+  int32_t i = whole ? int32_t(first) : 0, j = whole ? int32_t(second) : 0;
+  int64_t offset;
+  if (whole && float(i) == first && float(j) == second) [[likely]] {
+    offset = int64_t(r.base) + 4 * int64_t(i) + int64_t(r.row_length) * 4 * int64_t(j);
+  } else {
+    offset = common::SaturatingRound<int32_t>(double(r.base) + 4.0 * double(first) +
+                                              double(r.row_length) * 4.0 * double(second));
   }
-  double offset = double(r.base) + 4.0 * double(first) + double(r.row_length) * 4.0 * double(second);
-  return common::SaturatingRound<int32_t>(offset);
+  if (!a.allocated || offset < 0 || offset + 4 > int64_t(a.size_bytes)) {
+    ReportError(in, kErrorIllegalFunctionCall, in.current_line);
+    return nullptr;
+  }
+  return in.machine.memory.At(platform::kArrayStackBlock + uint32_t(offset));
 }
 
 }  // namespace
@@ -209,21 +217,13 @@ std::shared_ptr<ArrayRefPlan> ArrayReferencePlan(Interpreter& in, std::string_vi
 }
 
 float ReadElement(Interpreter& in, ArrayRefPlan& plan) {
-  auto offset = LocateElement(in, plan);
-  if (!offset) return 0.0f;
-  auto v = ReadArrayFloat(in, *offset);
-  if (!v) {
-    ReportError(in, kErrorIllegalFunctionCall, in.current_line);
-    return 0.0f;
-  }
-  return *v;
+  float v = 0.0f;
+  if (const uint8_t* bytes = ElementAt(in, plan)) std::memcpy(&v, bytes, 4);
+  return v;
 }
 
 void WriteElement(Interpreter& in, ArrayRefPlan& plan, float value) {
-  auto offset = LocateElement(in, plan);
-  if (offset && !WriteArrayFloat(in, *offset, value)) {
-    ReportError(in, kErrorIllegalFunctionCall, in.current_line);
-  }
+  if (uint8_t* bytes = ElementAt(in, plan)) std::memcpy(bytes, &value, 4);
 }
 
 namespace {
