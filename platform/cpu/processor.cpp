@@ -8,6 +8,7 @@
 #include "platform/cpu/processor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -15,10 +16,7 @@
 #include "platform/cpu/instruction_check.h"
 #include "platform/cpu/services.h"
 #include "platform/machine.h"
-
-// clang-format off
-#include <x86emu.h>  // last: it defines short macros (u8, R_AX ...)
-// clang-format on
+#include "platform/cpu/x86emu_library.h"  // last: the library defines short macros
 
 namespace platform::cpu {
 namespace {
@@ -62,20 +60,20 @@ Registers ReadRegisters(x86emu_t& e) {
 }
 
 // Segment registers are set through the library, which keeps their bases.
-void WriteRegisters(x86emu_t& e, Registers r) {
+void WriteRegisters(const X86emuCalls& lib, x86emu_t& e, Registers r) {
   x86emu_regs_t& x = e.x86;
   ForEachRegister(x, r, [](const uint16_t& ours, uint16_t& theirs) { theirs = ours; });
   x.R_FLG = (x.R_FLG & 0xFFFF0000u) | r.flags;
-  if (x.R_DS != r.ds) x86emu_set_seg_register(&e, x.R_DS_SEL, r.ds);
-  if (x.R_ES != r.es) x86emu_set_seg_register(&e, x.R_ES_SEL, r.es);
+  if (x.R_DS != r.ds) lib.set_seg_register(&e, x.R_DS_SEL, r.ds);
+  if (x.R_ES != r.es) lib.set_seg_register(&e, x.R_ES_SEL, r.es);
 }
 
 }  // namespace
 
 class Emulator {
  public:
-  explicit Emulator(Machine& m);
-  ~Emulator() { x86emu_done(emu_); }
+  Emulator(Machine& m, const X86emuCalls& lib);
+  ~Emulator() { lib_.done(emu_); }
   Emulator(const Emulator&) = delete;
   Emulator& operator=(const Emulator&) = delete;
 
@@ -89,11 +87,11 @@ class Emulator {
 
   void Stop(CallEnd end) {
     stop_ = end;
-    x86emu_stop(emu_);
+    lib_.stop(emu_);
   }
   void Hold(std::exception_ptr thrown) {
     thrown_ = std::move(thrown);
-    x86emu_stop(emu_);
+    lib_.stop(emu_);
   }
   void Prepare(uint16_t data_segment);
   CallEnd Run();
@@ -106,6 +104,7 @@ class Emulator {
   bool InMemory(uint32_t address, unsigned type) const;
 
   Machine& m_;
+  const X86emuCalls& lib_;
   x86emu_t* emu_;
   x86emu_memio_handler_t memory_ = nullptr;  // the library's own memory access
   std::optional<CallEnd> stop_;
@@ -119,32 +118,32 @@ class Emulator {
   uint64_t slice_end_ = 0;  // of the work
 };
 
-Emulator::Emulator(Machine& m) : m_(m), emu_(x86emu_new(0, 0)) {
+Emulator::Emulator(Machine& m, const X86emuCalls& lib) : m_(m), lib_(lib), emu_(lib.make(0, 0)) {
   emu_->_private = this;
   // The permissions go first: the library does not apply them to a page already mapped.
   const auto size = uint32_t(m.memory.bytes.size());
   for (uint32_t page = 0; page < size; page += X86EMU_PAGE_SIZE) {
-    x86emu_set_perm(emu_, page, page + X86EMU_PAGE_SIZE - 1,
+    lib_.set_perm(emu_, page, page + X86EMU_PAGE_SIZE - 1,
                     IsRom(page) ? X86EMU_PERM_RX : X86EMU_PERM_RWX);
   }
   for (uint32_t page = 0; page < size; page += X86EMU_PAGE_SIZE) {
-    x86emu_set_page(emu_, page, m.memory.At(page));
+    lib_.set_page(emu_, page, m.memory.At(page));
   }
-  x86emu_set_code_handler(emu_, OnCode);
-  x86emu_set_intr_handler(emu_, OnInterrupt);
-  memory_ = x86emu_set_memio_handler(emu_, OnAccess);
+  lib_.set_code_handler(emu_, OnCode);
+  lib_.set_intr_handler(emu_, OnInterrupt);
+  memory_ = lib_.set_memio_handler(emu_, OnAccess);
 }
 
 // A far call: the return address on the stack points at the HLT of the return point.
 void Emulator::Prepare(uint16_t data_segment) {
-  x86emu_reset(emu_);
+  lib_.reset(emu_);
   x86emu_regs_t& x = emu_->x86;
   x.R_EAX = x.R_EBX = x.R_ECX = x.R_EDX = 0;
   x.R_ESI = x.R_EDI = x.R_EBP = 0;
-  x86emu_set_seg_register(emu_, x.R_CS_SEL, kCodeSeg);
-  x86emu_set_seg_register(emu_, x.R_DS_SEL, data_segment);
-  x86emu_set_seg_register(emu_, x.R_ES_SEL, data_segment);
-  x86emu_set_seg_register(emu_, x.R_SS_SEL, kCodeStackSeg);
+  lib_.set_seg_register(emu_, x.R_CS_SEL, kCodeSeg);
+  lib_.set_seg_register(emu_, x.R_DS_SEL, data_segment);
+  lib_.set_seg_register(emu_, x.R_ES_SEL, data_segment);
+  lib_.set_seg_register(emu_, x.R_SS_SEL, kCodeStackSeg);
   x.R_EIP = 0;
   x.R_ESP = kStackTop;
   x.R_EFLG = kAlwaysOneFlag | kInterruptFlag;
@@ -165,7 +164,7 @@ CallEnd Emulator::Run() {
   executed_ = work_ = 0;
   while (!OutOfBudget()) {
     slice_end_ = work_ + kSlice;
-    x86emu_run(emu_, 0);
+    lib_.run(emu_, 0);
     m_.video.dirty = true;  // the code may have written to the screen directly
     if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
     if (stop_) return *stop_;
@@ -197,7 +196,7 @@ void Emulator::Serve(uint8_t number) {
   uint64_t before = m_.processor.service_work;
   ServiceResult result = cpu::Serve(m_, number, r);
   work_ += m_.processor.service_work - before;
-  WriteRegisters(*emu_, r);
+  WriteRegisters(lib_, *emu_, r);
   if (result == ServiceResult::EndOfProgram) Stop(CallEnd::ProgramEnded);
 }
 
@@ -285,7 +284,17 @@ void EmulatorDeleter::operator()(Emulator* e) const {
 
 CallEnd CallFar(Machine& m, std::string_view code, uint16_t data_segment) {
   ProcessorState& p = m.processor;
-  if (!p.emulator) p.emulator.reset(new Emulator(m));
+  if (!p.emulator) {
+    std::string error;
+    const X86emuCalls* lib = X86emu(error);
+    if (!lib) {
+      // A broken installation: said once, and each call fails as a fault would.
+      static bool said = false;
+      if (!std::exchange(said, true)) std::fprintf(stderr, "qmark: machine code cannot run: %s\n", error.c_str());
+      return CallEnd::Fault;
+    }
+    p.emulator.reset(new Emulator(m, *lib));
+  }
   return p.emulator->Call(code, data_segment);
 }
 
