@@ -465,7 +465,8 @@ bool File::Write(std::string_view bytes) {
 bool File::ReadAll(std::string& bytes) {
   if (!f_) return false;
   bytes.clear();
-  char buffer[65536];
+  // Small: stdio reads ahead anyway, and each untouched page of stack is a fault.
+  char buffer[4096];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f_)) > 0) bytes.append(buffer, n);
   return !std::ferror(f_);

@@ -7,12 +7,14 @@
 namespace interp {
 
 // The block always exists on the virtual PC, so the low-memory fallback never runs.
+// It is already zero: the machine's memory starts so, start-up comes before anything
+// that writes there, and ReserveArray zeroes each array it hands out. Not clearing
+// it again spares a run eight pages of memory it may never use.
 void InitArrayStack(Interpreter& in) {
   ArrayStack& a = in.array_stack;
   a.allocated = true;
   a.size_bytes = ArrayStack::kFullBytes;
   a.fill_level = 0;
-  std::memset(in.machine.memory.At(platform::kArrayStackBlock), 0, a.size_bytes);
 }
 
 void ReleaseArrayStack(Interpreter& in) { in.array_stack.allocated = false; }
