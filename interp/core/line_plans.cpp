@@ -1,5 +1,7 @@
 #include "interp/core/line_plans.h"
 
+#include <algorithm>
+
 #include "common/cp437.h"
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
@@ -58,12 +60,12 @@ const LinePlan& EmptyLinePlan() {
 const LinePlan& MakeMainLinePlan(Interpreter& in, int index) {
   if (index < 0 || index > in.lines.LastEntry()) return EmptyLinePlan();
   std::vector<LinePlan>& plans = in.line_plans.main;
-  if (plans.size() < in.lines.entries.size()) {
-    plans.resize(in.lines.entries.size());
+  if (plans.size() <= std::size_t(index)) {
+    plans.resize(std::max(std::size_t(index) + 1, in.lines.entries.size()));
     in.line_plans.main_count = plans.size();
   }
   LinePlan& plan = plans[std::size_t(index)];
-  Make(in, plan, in.lines.entries[std::size_t(index)], in.lines.version);
+  Make(in, plan, in.lines.At(index), in.lines.version);
   return plan;
 }
 

@@ -9,10 +9,8 @@ uint64_t NewTextVersion() {
 
 std::string& LineStore::Slot(int index) {
   version = NewTextVersion();
-  if (index > last_entry) {
-    entries.resize(std::size_t(index) + 1);
-    last_entry = index;
-  }
+  if (std::size_t(index) >= entries.size()) entries.resize(std::size_t(index) + 1);
+  if (index > last_entry) last_entry = index;
   return entries[std::size_t(index)];
 }
 

@@ -14,18 +14,20 @@ uint64_t NewTextVersion();
 // Entries 0 to at least 1000; entry n is what traces and error reports call line n.
 // A longer program grows the store; walkers that run to "1000" run to its end.
 // Entries are written and added only through Slot, which gives the store a new version.
+// Only the entries up to the last one written are held: the rest are empty, and a
+// short program does not pay for a thousand of them at every start.
 struct LineStore {
   static constexpr int kMinimumEntries = 1000;
-  std::vector<std::string> entries = std::vector<std::string>(kMinimumEntries + 1);
+  std::vector<std::string> entries;  // 0 .. the last entry written, at most last_entry
   int line_count = 0;
   uint64_t version = NewTextVersion();
-  int last_entry = kMinimumEntries;  // entries.size() - 1, kept as the walkers ask often
+  int last_entry = kMinimumEntries;  // copied, not computed, as the walkers ask often
 
   int LastEntry() const { return last_entry; }
   // The entry, or empty text for an index outside the store.
   const std::string& At(int index) const {
     static const std::string kEmpty;
-    if (index < 0 || index > last_entry) return kEmpty;
+    if (index < 0 || std::size_t(index) >= entries.size()) return kEmpty;
     return entries[std::size_t(index)];
   }
   std::string& Slot(int index);  // grows the store to hold `index`
