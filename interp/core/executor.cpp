@@ -188,14 +188,8 @@ StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
   return plan;
 }
 
-// The rows are tried in order; only the past-the-end row depends on more than the
-// text, so the choice among the others is made once per text.
-[[gnu::always_inline]] inline void Dispatch(Interpreter& in, StatementPlan& plan) {
-  // Assignments, the most frequent statements, come after the past-the-end row.
-  if (plan.assignment) {
-    if (IsPastTheEnd(in)) return EndOfRun(in);
-    return RunAssignment(in, *plan.assignment);
-  }
+// A statement's row from the table, or its error.
+[[gnu::noinline]] void DispatchRow(Interpreter& in, StatementPlan& plan) {
   Statement st{plan.text, plan.upper, &plan};
   int row = plan.row;
   if (row < 0) {
@@ -204,6 +198,17 @@ StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
   }
   if (row < 0) return ReportError(in, kErrorUnknownStatement, in.current_line);
   kDispatchTable[std::size_t(row)].handler(in, st);
+}
+
+// The rows are tried in order; only the past-the-end row depends on more than the
+// text, so the choice among the others is made once per text.
+[[gnu::always_inline]] inline void Dispatch(Interpreter& in, StatementPlan& plan) {
+  // Assignments, the most frequent statements, come after the past-the-end row.
+  if (plan.assignment) {
+    if (IsPastTheEnd(in)) return EndOfRun(in);
+    return RunAssignment(in, *plan.assignment);
+  }
+  DispatchRow(in, plan);
 }
 
 void Trace(Interpreter& in) {
@@ -218,6 +223,11 @@ void Trace(Interpreter& in) {
   if (in.when.count > 0 && in.context.in_how_to == 0) CheckWhenHandlers(in);
   if (in.settings.trace_mode == 1) Trace(in);
   in.loop_break = 0;
+}
+
+[[gnu::noinline]] void ExecuteWithChecks(Interpreter& in, StatementPlan& plan) {
+  BeforeStatement(in);
+  Dispatch(in, plan);
 }
 
 }  // namespace
@@ -237,8 +247,17 @@ void ExecuteStatement(Interpreter& in, std::string_view s) {
   Dispatch(in, *plan);
 }
 
+// When none of the checks before a statement has anything to do, the usual case, all
+// they leave is the tick and the cleared loop break; this path calls nothing before
+// the statement's own procedure, so it needs no frame of its own.
 void ExecutePlan(Interpreter& in, StatementPlan& plan) {
-  BeforeStatement(in);
+  platform::Machine& m = in.machine;
+  if (platform::StackLow(m.stack) || m.clock.virtual_time || m.clock.poll_countdown <= 1 ||
+      m.keyboard.break_trap || in.when.count > 0 || in.settings.trace_mode == 1) [[unlikely]] {
+    return ExecuteWithChecks(in, plan);
+  }
+  --m.clock.poll_countdown;
+  in.loop_break = 0;
   Dispatch(in, plan);
 }
 
