@@ -123,19 +123,22 @@ inline void SetLoopVariable(Interpreter& in, const LoopHeader& h, int& index, fl
 void LoopStatement(Interpreter& in, std::string_view s) {
   LoopHeader h;
   if (!ReadHeader(in, s, h)) return SkipToOwnCycle(in);
-  int index = 0;
-  if (!h.endless) SetLoopVariable(in, h, index, common::StoreFloat(double(h.start) - 1));
   int walk_start = Position(in);
-  bool passed = false;
-  for (float value = h.start; Continues(h, value);
-       value = common::StoreFloat(double(value) + double(h.step))) {
-    if (h.endless) value = h.start;
-    passed = true;
-    Position(in) = walk_start;
-    if (!h.endless) SetLoopVariable(in, h, index, value);
-    if (WalkBody(in) == Pass::Stop) return;
+  if (h.endless) {
+    do Position(in) = walk_start;
+    while (WalkBody(in) == Pass::Next);
+    return;
   }
-  if (!passed) SkipToOwnCycle(in);
+  int index = 0;
+  SetLoopVariable(in, h, index, common::StoreFloat(double(h.start) - 1));
+  if (!Continues(h, h.start)) return SkipToOwnCycle(in);
+  for (float value = h.start;;) {
+    Position(in) = walk_start;
+    SetLoopVariable(in, h, index, value);
+    if (WalkBody(in) == Pass::Stop) return;
+    value = common::StoreFloat(double(value) + double(h.step));
+    if (!Continues(h, value)) return;
+  }
 }
 
 }  // namespace interp

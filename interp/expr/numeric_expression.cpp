@@ -358,9 +358,7 @@ void ApplyPendingOperator(Scan& s, char new_operator) {
 inline float OperandValue(Interpreter& in, const NumericPlan::Op& op) {
   if (op.code == Code::Digits) return op.number;
   TermPlan& term = *op.term;
-  float v = term.kind == TermPlan::Kind::Variable && term.index != 0
-                ? in.variables.numeric.values[std::size_t(term.index)]
-                : RunTerm(in, term);
+  float v = term.index != 0 ? in.variables.numeric.values[std::size_t(term.index)] : RunTerm(in, term);
   return common::RoundToSevenDigits(v);
 }
 

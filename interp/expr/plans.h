@@ -37,7 +37,7 @@ struct TermPlan {
   std::string text;  // the term, or the text its rule works on
   int named = 0;     // Named: which value
   float provisional = 0;  // Variable: the number the term reads as
-  int index = 0;          // Variable: its table index once it exists
+  int index = 0;          // Variable: its table index once it exists (0 for other kinds)
   std::shared_ptr<NumericPlan> expression;     // Rescan
   std::shared_ptr<ArrayRefPlan> array;         // Array
   std::shared_ptr<StringTermPlan> string_term; // StringValue
