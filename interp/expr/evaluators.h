@@ -26,7 +26,7 @@ std::shared_ptr<StringPlan> StringExpressionPlan(Interpreter& in, std::string_vi
 std::shared_ptr<StringTermPlan> StringTermPlanFor(Interpreter& in, std::string_view term);
 std::shared_ptr<ConditionPlan> ConditionPlanFor(Interpreter& in, std::string_view condition);
 
-float RunNumeric(Interpreter& in, const NumericPlan& plan);
+inline float RunNumeric(Interpreter& in, const NumericPlan& plan) { return plan.run(in, plan); }
 float RunTerm(Interpreter& in, TermPlan& plan);
 // `expression` is the text the plan was made from; the pieces from `first` on join.
 void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,

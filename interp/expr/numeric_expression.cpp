@@ -228,6 +228,9 @@ NumericPlan::Shape ShapeOf(const std::vector<NumericPlan::Op>& ops) {
   return NumericPlan::Shape::General;
 }
 
+using Procedure = float (*)(Interpreter& in, const NumericPlan& plan);
+Procedure ProcedureFor(const NumericPlan& plan);
+
 NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
   GuardStack(in);
   NumericPlan plan;
@@ -257,6 +260,7 @@ NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
       plan.literal = ValueOfOne(plan, plan.ops[0].number);
     }
   }
+  plan.run = ProcedureFor(plan);
   return plan;
 }
 
@@ -383,15 +387,35 @@ float RunChain(Interpreter& in, const NumericPlan& plan) {
   return accumulator;
 }
 
-// Out of line, with the scan below, so that the variable and literal paths of
-// RunNumeric, which run most often, carry none of their registers and stack.
-[[gnu::noinline]] float RunShaped(Interpreter& in, const NumericPlan& plan) {
+// The procedures a plan is run by (NumericPlan::run). Each is a function of its own,
+// so that the variable and literal ones, which run most often, carry none of the
+// registers and stack of the others.
+
+float RunOperators(Interpreter& in, const NumericPlan& plan) {
   GuardStack(in);
-  if (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() > 2) return RunChain(in, plan);
+  return RunChain(in, plan);
+}
+
+float RunOneOperand(Interpreter& in, const NumericPlan& plan) {
+  GuardStack(in);
   return ValueOfOne(plan, OperandValue(in, plan.ops[plan.shape == NumericPlan::Shape::Chain ? 0 : 1]));
 }
 
-[[gnu::noinline]] float RunScan(Interpreter& in, const NumericPlan& plan) {
+// A variable that exists: its value as its text would be, nothing else to run.
+float RunLoneVariable(Interpreter& in, const NumericPlan& plan) {
+  if (int index = plan.lone_variable->index; index != 0) [[likely]] {
+    return ValueOfOne(plan, common::RoundToSevenDigits(in.variables.numeric.values[std::size_t(index)]));
+  }
+  return RunOneOperand(in, plan);
+}
+
+float RunLiteral(Interpreter&, const NumericPlan& plan) { return plan.literal; }
+
+float RunConditionValue(Interpreter& in, const NumericPlan& plan) {
+  return RunCondition(in, *plan.condition);
+}
+
+float RunScan(Interpreter& in, const NumericPlan& plan) {
   GuardStack(in);
   Scan s{in, {}};
   float saved_accumulator = 0;
@@ -435,25 +459,26 @@ float RunChain(Interpreter& in, const NumericPlan& plan) {
   return s.accumulator;
 }
 
+Procedure ProcedureFor(const NumericPlan& plan) {
+  switch (plan.kind) {
+    case NumericPlan::Kind::Literal: return RunLiteral;
+    case NumericPlan::Kind::Condition: return RunConditionValue;
+    case NumericPlan::Kind::Scan: break;
+  }
+  if (plan.lone_variable != nullptr) return RunLoneVariable;
+  switch (plan.shape) {
+    case NumericPlan::Shape::Chain: return plan.ops.size() > 2 ? RunOperators : RunOneOperand;
+    case NumericPlan::Shape::Parenthesised: return RunOneOperand;
+    case NumericPlan::Shape::General: break;
+  }
+  return RunScan;
+}
+
 }  // namespace
 
 std::shared_ptr<NumericPlan> NumericExpressionPlan(Interpreter& in, std::string_view expression) {
   return SharedPlanFor(in.plans, in.plans.numeric, expression,
                        [&in](std::string_view e) { return CompileNumeric(in, e); });
-}
-
-float RunNumeric(Interpreter& in, const NumericPlan& plan) {
-  // A variable that exists: its value as its text would be, nothing else to run.
-  if (const TermPlan* v = plan.lone_variable; v != nullptr && v->index != 0) {
-    return ValueOfOne(plan, common::RoundToSevenDigits(in.variables.numeric.values[std::size_t(v->index)]));
-  }
-  switch (plan.kind) {
-    case NumericPlan::Kind::Literal: return plan.literal;
-    case NumericPlan::Kind::Condition: return RunCondition(in, *plan.condition);
-    case NumericPlan::Kind::Scan: break;
-  }
-  if (plan.shape != NumericPlan::Shape::General) return RunShaped(in, plan);
-  return RunScan(in, plan);
 }
 
 float EvaluateNumericExpression(Interpreter& in, std::string_view e) {

@@ -67,6 +67,9 @@ struct NumericPlan {
   enum class Shape : uint8_t { General, Chain, Parenthesised };
   Kind kind = Kind::Scan;
   Shape shape = Shape::General;
+  // The procedure that runs the plan, chosen with it from its kind and shape, so that
+  // running a plan tests nothing the text has decided (RunNumeric calls it).
+  float (*run)(Interpreter& in, const NumericPlan& plan) = nullptr;
   float literal = 0;
   // A chain of one variable, the most frequent expression, or one in parentheses
   // (an element's index): its term.
