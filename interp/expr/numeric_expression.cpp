@@ -358,11 +358,14 @@ void ApplyPendingOperator(Scan& s, char new_operator) {
 }
 
 // An operand of a shaped scan: typed digits, or a term's value as its text would be.
-// A variable's value is read here, without the term runner: it is most operands.
+// A variable's value and an element's are read here, without the term runner: they
+// are most operands.
 inline float OperandValue(Interpreter& in, const NumericPlan::Op& op) {
   if (op.code == Code::Digits) return op.number;
   TermPlan& term = *op.term;
-  float v = term.index != 0 ? in.variables.numeric.values[std::size_t(term.index)] : RunTerm(in, term);
+  float v = term.index != 0                      ? in.variables.numeric.values[std::size_t(term.index)]
+            : term.kind == TermPlan::Kind::Array ? ReadElement(in, *term.array)
+                                                 : RunTerm(in, term);
   return common::RoundToSevenDigits(v);
 }
 

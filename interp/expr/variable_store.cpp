@@ -60,17 +60,11 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
   return plan;
 }
 
-// The element's four bytes in the array stack, its indices evaluated first; nullptr
-// once an error has been reported, and nothing done after it.
-uint8_t* ElementAt(Interpreter& in, ArrayRefPlan& plan) {
+// The element's four bytes in the array stack for indices already evaluated;
+// nullptr once an error has been reported.
+[[gnu::always_inline]] inline uint8_t* ElementBytes(Interpreter& in, ArrayRefPlan& plan, float first,
+                                                    float second) {
   const ArrayStack& a = in.array_stack;
-  // Without the array stack no element has a place.
-  if (!a.allocated) {
-    ReportError(in, kErrorIllegalFunctionCall, in.current_line);
-    return nullptr;
-  }
-  float first = RunNumeric(in, *plan.first);
-  float second = plan.second ? RunNumeric(in, *plan.second) : 0.0f;
   const ArrayTable& t = in.variables.arrays;
   // The last array of the name, until another array is prepared.
   if (plan.records_seen != t.count) [[unlikely]] {
@@ -97,6 +91,20 @@ uint8_t* ElementAt(Interpreter& in, ArrayRefPlan& plan) {
     return nullptr;
   }
   return in.machine.memory.At(platform::kArrayStackBlock + uint32_t(offset));
+}
+
+// The element's bytes, its indices evaluated first; nullptr once an error has been
+// reported, and nothing done after it. An element of one index, the usual kind, has
+// a path of its own, with the second index known to be 0.
+uint8_t* ElementAt(Interpreter& in, ArrayRefPlan& plan) {
+  // Without the array stack no element has a place.
+  if (!in.array_stack.allocated) {
+    ReportError(in, kErrorIllegalFunctionCall, in.current_line);
+    return nullptr;
+  }
+  float first = RunNumeric(in, *plan.first);
+  if (!plan.second) return ElementBytes(in, plan, first, 0.0f);
+  return ElementBytes(in, plan, first, RunNumeric(in, *plan.second));
 }
 
 }  // namespace
