@@ -12,6 +12,9 @@
 namespace interp {
 
 struct AssignmentPlan {
+  // The procedure that runs it, chosen with the plan: a numeric variable or element
+  // of a legal name has one that tests neither.
+  void (*run)(Interpreter& in, AssignmentPlan& plan) = nullptr;
   bool name_is_illegal = false;
   bool is_string = false;
   std::string name;        // trimmed, as written
@@ -60,6 +63,6 @@ struct StatementPlan {
 };
 
 AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s);
-void RunAssignment(Interpreter& in, AssignmentPlan& plan);
+inline void RunAssignment(Interpreter& in, AssignmentPlan& plan) { plan.run(in, plan); }
 
 }  // namespace interp

@@ -14,10 +14,6 @@
 namespace interp {
 namespace {
 
-}  // namespace
-
-namespace {
-
 // The text starts with the variable's own value and nothing in it removes text
 // (evaluating a text never changes a string variable).
 bool AppendsToItself(const StringPlan& text, const std::string& upper_name) {
@@ -29,6 +25,9 @@ bool AppendsToItself(const StringPlan& text, const std::string& upper_name) {
   }
   return true;
 }
+
+void AssignNumber(Interpreter& in, AssignmentPlan& plan);
+void AssignAnyName(Interpreter& in, AssignmentPlan& plan);
 
 }  // namespace
 
@@ -49,6 +48,7 @@ AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s) {
     plan.numeric = NumericExpressionPlan(in, plan.expression);
     if (plan.name.find('(') != std::string::npos) plan.element = ArrayReferencePlan(in, plan.name);
   }
+  plan.run = plan.name_is_illegal || plan.is_string ? AssignAnyName : AssignNumber;
   return plan;
 }
 
@@ -79,17 +79,22 @@ namespace {
   plan.index = NumericVariableIndex(in, plan.upper_name);
 }
 
-}  // namespace
-
-// name = expression: a string variable when "$" follows the name's first character.
-// The numeric variable that exists, the usual case, is stored here; the rest apart.
-void RunAssignment(Interpreter& in, AssignmentPlan& plan) {
-  if (plan.name_is_illegal) ReportError(in, kErrorVariableExpected, in.current_line);
-  if (plan.is_string) return RunStringAssignment(in, plan);
+// A numeric name: the variable that exists, the usual case, is stored here; the rest
+// apart.
+void AssignNumber(Interpreter& in, AssignmentPlan& plan) {
   float v = RunNumeric(in, *plan.numeric);
   if (plan.index == 0) return AssignNewNumeric(in, plan, v);
   in.variables.numeric.values[std::size_t(plan.index)] = v;
 }
+
+// name = expression: a string variable when "$" follows the name's first character.
+void AssignAnyName(Interpreter& in, AssignmentPlan& plan) {
+  if (plan.name_is_illegal) ReportError(in, kErrorVariableExpected, in.current_line);
+  if (plan.is_string) return RunStringAssignment(in, plan);
+  AssignNumber(in, plan);
+}
+
+}  // namespace
 
 // INC name / DEC name
 void IncStatement(Interpreter& in, std::string_view u, float step) {
