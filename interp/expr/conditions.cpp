@@ -46,7 +46,7 @@ ConditionPlan Split(Interpreter& in, std::string_view c, Kind kind, std::size_t 
   return plan;
 }
 
-ConditionPlan CompileCondition(Interpreter& in, std::string_view c) {
+ConditionPlan ReadCondition(Interpreter& in, std::string_view c) {
   GuardStack(in);
   if (std::size_t p = FindWord(in, c, " OR "); p != std::string_view::npos) {
     return Split(in, c, Kind::Or, p, 4);
@@ -89,7 +89,12 @@ bool Holds(Op op, const T& l, const T& r) {
   }
 }
 
-[[gnu::noinline]] bool CompareTexts(Interpreter& in, const ConditionPlan& plan) {
+// The procedures a plan is run by (ConditionPlan::run), chosen with it. A comparison
+// of numbers, the usual condition, has one for each operator and runs without the
+// registers and stack of the others.
+
+float CompareTexts(Interpreter& in, const ConditionPlan& plan) {
+  GuardStack(in);
   Scratch l(in.scratch);
   Scratch r(in.scratch);
   RunString(in, *plan.left_text, plan.left, *l);
@@ -103,12 +108,47 @@ bool Holds(Op op, const T& l, const T& r) {
   return Holds(plan.op, as_bytes(*l), as_bytes(*r));
 }
 
-bool CompareNumbers(Interpreter& in, const ConditionPlan& plan) {
+template <Op op>
+float CompareNumbers(Interpreter& in, const ConditionPlan& plan) {
   float l = RunNumeric(in, *plan.left_number);
   float r = RunNumeric(in, *plan.right_number);
-  if (plan.op == Op::None) return l != 0;
-  if (plan.op == Op::Rough) return RoughlyEqualNumbers(l, r) == 1;
-  return Holds(plan.op, l, r);
+  if constexpr (op == Op::None) return l != 0;
+  if constexpr (op == Op::Rough) return RoughlyEqualNumbers(l, r) == 1;
+  return Holds(op, l, r);
+}
+
+// AND and OR: both sides always run, the right one first.
+float RunJoined(Interpreter& in, const ConditionPlan& plan) {
+  GuardStack(in);
+  int right = int(RunCondition(in, *plan.right_part));
+  int left = int(RunCondition(in, *plan.left_part));
+  return float(plan.kind == Kind::Or ? left | right : left & right);
+}
+
+using Procedure = float (*)(Interpreter& in, const ConditionPlan& plan);
+
+Procedure NumberComparison(Op op) {
+  switch (op) {
+    case Op::None: return CompareNumbers<Op::None>;
+    case Op::Equal: return CompareNumbers<Op::Equal>;
+    case Op::Less: return CompareNumbers<Op::Less>;
+    case Op::Greater: return CompareNumbers<Op::Greater>;
+    case Op::LessEqual: return CompareNumbers<Op::LessEqual>;
+    case Op::GreaterEqual: return CompareNumbers<Op::GreaterEqual>;
+    case Op::Rough: return CompareNumbers<Op::Rough>;
+  }
+  return CompareNumbers<Op::None>;
+}
+
+ConditionPlan CompileCondition(Interpreter& in, std::string_view c) {
+  ConditionPlan plan = ReadCondition(in, c);
+  switch (plan.kind) {
+    case Kind::Or:
+    case Kind::And: plan.run = RunJoined; break;
+    case Kind::CompareTexts: plan.run = CompareTexts; break;
+    case Kind::CompareNumbers: plan.run = NumberComparison(plan.op); break;
+  }
+  return plan;
 }
 
 }  // namespace
@@ -116,30 +156,6 @@ bool CompareNumbers(Interpreter& in, const ConditionPlan& plan) {
 std::shared_ptr<ConditionPlan> ConditionPlanFor(Interpreter& in, std::string_view condition) {
   return SharedPlanFor(in.plans, in.plans.conditions, condition,
                        [&in](std::string_view c) { return CompileCondition(in, c); });
-}
-
-namespace {
-
-// AND and OR, out of line so that a comparison, the usual condition, runs without
-// their registers and stack.
-[[gnu::noinline]] float RunJoined(Interpreter& in, const ConditionPlan& plan) {
-  // Both sides always run, the right one first.
-  int right = int(RunCondition(in, *plan.right_part));
-  int left = int(RunCondition(in, *plan.left_part));
-  return float(plan.kind == Kind::Or ? left | right : left & right);
-}
-
-}  // namespace
-
-float RunCondition(Interpreter& in, const ConditionPlan& plan) {
-  GuardStack(in);
-  switch (plan.kind) {
-    case Kind::Or:
-    case Kind::And: return RunJoined(in, plan);
-    case Kind::CompareTexts: return CompareTexts(in, plan) ? 1.0f : 0.0f;
-    case Kind::CompareNumbers: return CompareNumbers(in, plan) ? 1.0f : 0.0f;
-  }
-  return 0;
 }
 
 float EvaluateCondition(Interpreter& in, std::string_view c) {
