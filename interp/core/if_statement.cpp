@@ -73,22 +73,46 @@ void OtherwisePart(Interpreter& in) {
   }
 }
 
-void FalseWalk(Interpreter& in) {
+// Passes the lines of a failed IF up to its DONE or OTHERWISE and says which it
+// reached; Unknown after the error of a missing DONE.
+P::SkipEnd PassFalsePart(Interpreter& in) {
   uint8_t depth = 0;
   for (;;) {
     const LinePlan& line = AdvancePast(in);
     if (!InBody(in) && in.current_line > in.lines.line_count) {
       ReportError(in, kErrorIfWithoutDone, in.current_line);
-      return;
+      return P::SkipEnd::Unknown;
     }
-    if (InBody(in) && in.context.how_to_line > 300) return;
+    if (InBody(in) && in.context.how_to_line > 300) return P::SkipEnd::Limit;
     if (line.Has(P::kIfPrefix)) ++depth;
     if (line.Has(P::kDoneExact)) {
-      if (depth == 0) return;
+      if (depth == 0) return P::SkipEnd::Done;
       --depth;
     }
-    if (depth == 0 && line.Has(P::kOtherwiseWord)) return OtherwisePart(in);
+    if (depth == 0 && line.Has(P::kOtherwiseWord)) return P::SkipEnd::Otherwise;
   }
+}
+
+// Where the pass ends depends only on the lines, so the first pass from a line is
+// kept in its plan and later ones go there at once. They tick once for each line as
+// the pass does; when a tick on the way would poll, the lines are passed one by one.
+void FalseWalk(Interpreter& in) {
+  int start = Position(in);
+  P::SkipEnd end;
+  if (const LinePlan& here = WalkLinePlanAt(in, start);
+      here.skip_end != P::SkipEnd::Unknown && in.machine.clock.poll_countdown > here.skip_end_at - start) {
+    in.machine.clock.poll_countdown -= here.skip_end_at - start;
+    Position(in) = here.skip_end_at;
+    end = here.skip_end;
+  } else {
+    end = PassFalsePart(in);
+    // Made again: passing the lines may have made plans and moved this one.
+    if (const LinePlan& here_now = WalkLinePlanAt(in, start); &here_now != &EmptyLinePlan()) {
+      here_now.skip_end = end;
+      here_now.skip_end_at = Position(in);
+    }
+  }
+  if (end == P::SkipEnd::Otherwise) OtherwisePart(in);
 }
 
 [[gnu::noinline]] void PlanCondition(Interpreter& in, StatementPlan& plan) {

@@ -37,6 +37,7 @@ uint16_t BitsOf(std::string_view line) {
 
 void Make(Interpreter& in, LinePlan& plan, const std::string& line, uint64_t version) {
   plan.bits = BitsOf(line);
+  plan.skip_end = LinePlan::SkipEnd::Unknown;
   // The same text keeps its statement plan: a rewrite to equal text changes nothing.
   if (plan.statement == nullptr || !SameText(plan.statement->text, line)) {
     if (plan.statement.use_count() == 1) in.line_plans.retired.push_back(std::move(plan.statement));

@@ -42,6 +42,12 @@ struct LinePlan {
     kBodyEnd = 1 << 12,        // "SKIP SUB" or "LEARN" after leading blanks, any case
   };
   uint16_t bits = kEmpty;
+  // Where the walk past the lines of a failed IF ends when it starts from this line,
+  // found by the first such walk (if_statement.cpp). It depends only on the lines
+  // after this one, so it holds while the plan does.
+  enum class SkipEnd : uint8_t { Unknown, Done, Otherwise, Limit };
+  mutable SkipEnd skip_end = SkipEnd::Unknown;
+  mutable int32_t skip_end_at = 0;
   uint64_t version = 0;  // of the store when the plan was made; 0: never made
   // The statement the line holds (none for an empty line).
   std::shared_ptr<StatementPlan> statement;

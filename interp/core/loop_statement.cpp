@@ -53,8 +53,6 @@ bool ReadHeader(Interpreter& in, std::string_view s, LoopHeader& h) {
   return true;
 }
 
-int& Position(Interpreter& in) { return InBody(in) ? in.context.how_to_line : in.current_line; }
-
 // A loop that makes no pass goes on after its own CYCLE line.
 void SkipToOwnCycle(Interpreter& in) {
   int depth = 0;

@@ -40,6 +40,15 @@ inline const LinePlan& BodyLinePlanAt(Interpreter& in, int number, int row) {
   return MakeBodyLinePlan(in, number, row);
 }
 
+// Where the walk stands: the row of the running body, or the line of the main program.
+inline int& Position(Interpreter& in) { return InBody(in) ? in.context.how_to_line : in.current_line; }
+
+// The plan of the line at `position` of the walk's own program or body.
+inline const LinePlan& WalkLinePlanAt(Interpreter& in, int position) {
+  if (InBody(in)) return BodyLinePlanAt(in, in.context.how_to_number, position);
+  return MainLinePlanAt(in, position);
+}
+
 // Advances to the next line and returns its plan.
 inline const LinePlan& Advance(Interpreter& in) {
   if (InBody(in)) return BodyLinePlanAt(in, in.context.how_to_number, ++in.context.how_to_line);
