@@ -31,14 +31,20 @@ std::string PrintedNumberText(float v);
 // The same form with `digits` significant digits and no leading blank.
 std::string NumberTextWithDigits(double v, int digits);
 
+// True for a whole number of up to 7 digits, the usual value: it is its own text,
+// and `whole` is v (with -0 as 0, never -0).
+inline bool IsShortWhole(float v, float& whole) {
+  if (!(std::fabs(v) < 1e7f)) return false;
+  whole = float(int32_t(v));
+  return whole == v;
+}
+
 // The float that NumberText(v) reads back as: v rounded to 7 significant digits.
 float RoundToSevenDigitsSlow(float v);
 inline float RoundToSevenDigits(float v) {
   float a = std::fabs(v);
   if (a < 1e7f) [[likely]] {
-    // Whole numbers of up to 7 digits, the usual values, are their own text (-0 is 0).
-    auto whole = float(int32_t(v));
-    if (whole == v) return whole;
+    if (float whole; IsShortWhole(v, whole)) return whole;
   } else if (a < 4294967296.0f) {
     // Whole numbers of 8 to 10 digits, the usual large values: in integers, halves to
     // the even neighbour.

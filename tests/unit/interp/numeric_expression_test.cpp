@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "interp/expr/variable_store.h"
 #include "tests/unit/interp/world.h"
 
@@ -45,6 +47,21 @@ TEST(NumericExpression, NamesCarrySevenDigitsAndJoinOneLetterGroups) {
       {"x", 2},              {"X*X", 4},
   };
   for (const Case& c : cases) EXPECT_EQ(EvaluateNumericExpression(w.in, c.expression), c.value) << c.expression;
+}
+
+// A lone variable, alone or in parentheses, has paths of its own; they give what
+// the same operand gives in a longer chain, its value as its text would be.
+TEST(NumericExpression, ALoneVariableIsItsValueAsText) {
+  for (float v : {-0.0f, 3.0f, -7.0f, 9999999.0f, 10000000.0f, 0.1f, 12345678.0f, 2.5f, -1e-8f}) {
+    testing::World w;
+    SetNumericVariable(w.in, "X", v);
+    float as_text = EvaluateNumericExpression(w.in, "X + 0");
+    EXPECT_EQ(EvaluateNumericExpression(w.in, "X"), as_text) << v;
+    EXPECT_EQ(EvaluateNumericExpression(w.in, "(X)"), as_text) << v;
+    if (v == 0) {
+      EXPECT_FALSE(std::signbit(EvaluateNumericExpression(w.in, "(X)")));  // -0 reads as 0
+    }
+  }
 }
 
 TEST(NumericExpression, SelfRepeatingTermsEnd) {
