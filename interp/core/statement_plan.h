@@ -12,8 +12,8 @@
 namespace interp {
 
 struct AssignmentPlan {
-  // The procedure that runs it, chosen with the plan: a numeric variable or element
-  // of a legal name has one that tests neither.
+  // The procedure that runs it, chosen with the plan: a numeric variable and an
+  // element of a legal name each have one that tests neither.
   void (*run)(Interpreter& in, AssignmentPlan& plan) = nullptr;
   bool name_is_illegal = false;
   bool is_string = false;

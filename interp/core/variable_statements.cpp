@@ -27,6 +27,7 @@ bool AppendsToItself(const StringPlan& text, const std::string& upper_name) {
 }
 
 void AssignNumber(Interpreter& in, AssignmentPlan& plan);
+void AssignElement(Interpreter& in, AssignmentPlan& plan);
 void AssignAnyName(Interpreter& in, AssignmentPlan& plan);
 
 }  // namespace
@@ -48,7 +49,9 @@ AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s) {
     plan.numeric = NumericExpressionPlan(in, plan.expression);
     if (plan.name.find('(') != std::string::npos) plan.element = ArrayReferencePlan(in, plan.name);
   }
-  plan.run = plan.name_is_illegal || plan.is_string ? AssignAnyName : AssignNumber;
+  plan.run = plan.name_is_illegal || plan.is_string ? AssignAnyName
+             : plan.element                          ? AssignElement
+                                                     : AssignNumber;
   return plan;
 }
 
@@ -85,6 +88,11 @@ void AssignNumber(Interpreter& in, AssignmentPlan& plan) {
   float v = RunNumeric(in, *plan.numeric);
   if (plan.index == 0) return AssignNewNumeric(in, plan, v);
   in.variables.numeric.values[std::size_t(plan.index)] = v;
+}
+
+void AssignElement(Interpreter& in, AssignmentPlan& plan) {
+  float v = RunNumeric(in, *plan.numeric);
+  WriteElement(in, *plan.element, v);
 }
 
 // name = expression: a string variable when "$" follows the name's first character.
