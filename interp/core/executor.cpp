@@ -5,6 +5,7 @@
 #include "interp/diag/error_numbers.h"
 
 #include <array>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,7 @@ bool HasEquals(const Interpreter&, const Statement& st) {
 bool IsComment(const Interpreter&, const Statement& st) { return !st.u.empty() && st.u[0] == '\''; }
 
 // In test order; the first row that matches wins.
-const Row kDispatchTable[] = {
+constexpr Row kDispatchTable[] = {
     {Test::Key, "SAY", Say},
     {Test::Key, "SAT", SayAt},
     {Test::Key, "STF", SayToFile},
@@ -173,6 +174,28 @@ std::size_t PastTheEndRow() {
   return kRows;
 }
 
+// A statement's row from the table, or its error: the rows after the past-the-end
+// row, whose choice depends on more than the text.
+[[gnu::noinline]] void DispatchRow(Interpreter& in, StatementPlan& plan) {
+  Statement st{plan.text, plan.upper, &plan};
+  if (PastTheEnd(in, st)) return EndOfRun(in);
+  if (plan.later_row < 0) return ReportError(in, kErrorUnknownStatement, in.current_line);
+  kDispatchTable[std::size_t(plan.later_row)].handler(in, st);
+}
+
+// The rows before it: a procedure for each, which calls the row's handler directly.
+template <std::size_t R>
+void RunRow(Interpreter& in, StatementPlan& plan) {
+  constexpr Handler handler = kDispatchTable[R].handler;
+  handler(in, Statement{plan.text, plan.upper, &plan});
+}
+
+template <std::size_t... R>
+constexpr std::array<StatementPlan::Procedure, kRows> RowProcedures(std::index_sequence<R...>) {
+  return {RunRow<R>...};
+}
+constexpr auto kRowProcedures = RowProcedures(std::make_index_sequence<kRows>());
+
 StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
   StatementPlan plan;
   plan.text = std::string(s);
@@ -181,23 +204,12 @@ StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
   Statement st{plan.text, plan.upper, &plan};
   plan.row = FirstTextRow(in, st, 0, past_the_end);
   if (plan.row < 0) plan.later_row = FirstTextRow(in, st, past_the_end + 1, kRows);
+  plan.run = plan.row >= 0 ? kRowProcedures[std::size_t(plan.row)] : DispatchRow;
   int chosen = plan.row >= 0 ? plan.row : plan.later_row;
   if (chosen >= 0 && kDispatchTable[std::size_t(chosen)].handler == Assign) {
     plan.assignment = std::make_unique<AssignmentPlan>(CompileAssignment(in, plan.text));
   }
   return plan;
-}
-
-// A statement's row from the table, or its error.
-[[gnu::noinline]] void DispatchRow(Interpreter& in, StatementPlan& plan) {
-  Statement st{plan.text, plan.upper, &plan};
-  int row = plan.row;
-  if (row < 0) {
-    if (PastTheEnd(in, st)) return EndOfRun(in);
-    row = plan.later_row;
-  }
-  if (row < 0) return ReportError(in, kErrorUnknownStatement, in.current_line);
-  kDispatchTable[std::size_t(row)].handler(in, st);
 }
 
 // The rows are tried in order; only the past-the-end row depends on more than the
@@ -208,7 +220,7 @@ StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
     if (IsPastTheEnd(in)) return EndOfRun(in);
     return RunAssignment(in, *plan.assignment);
   }
-  DispatchRow(in, plan);
+  plan.run(in, plan);
 }
 
 void Trace(Interpreter& in) {

@@ -51,10 +51,14 @@ struct CallPlan {
 };
 
 struct StatementPlan {
+  using Procedure = void (*)(Interpreter& in, StatementPlan& plan);
   std::string text;   // the statement as written
   std::string upper;  // U
   int row = -1;       // the first row that matches by text before the past-the-end row
   int later_row = -1; // the first after it
+  // What runs the statement, chosen with the plan: the row's handler when the row
+  // is one of the first, else the choice made with the past-the-end test.
+  Procedure run = nullptr;
   std::unique_ptr<AssignmentPlan> assignment;
   std::unique_ptr<CallPlan> call;  // PRETEND TO, made at its first run
   // IF [NOT ]condition: the condition, made at its first run.
