@@ -170,7 +170,7 @@ void LoadAndRun(Interpreter& in, std::string name) {
   LoadProgram(in, bytes);
   if (!in.settings.bound_program_mode) SayText(in, "Done!", 1);
   RunProgram(in);
-  EndOfRun(in);
+  CloseRun(in);
 }
 
 void RunQmark(platform::Machine& machine, std::string_view command_tail) {
@@ -189,7 +189,7 @@ void RunQmark(platform::Machine& machine, std::string_view command_tail) {
   }
   for (;;) {
     try {
-      LoadAndRun(in, name);
+      return LoadAndRun(in, name);
     } catch (LaunchRequest& request) {
       name = std::move(request.name);
     }

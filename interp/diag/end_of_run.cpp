@@ -14,7 +14,7 @@ void EndInterpreter(Interpreter&, int status) { throw platform::ProcessEnd{statu
 
 // The close of every normal run: the screen back in order and, unless the run is
 // silent, a key to finish.
-void EndOfRun(Interpreter& in) {
+void CloseRun(Interpreter& in) {
   platform::Machine& m = in.machine;
   m.on_break = nullptr;  // a second Ctrl+Break just ends the run
   platform::dumps::WriteFinalDumps(m);
@@ -34,6 +34,10 @@ void EndOfRun(Interpreter& in) {
   }
   if (in.display.vga_mode) ReturnToTextMode(in);
   SayText(in, "", 1);
+}
+
+void EndOfRun(Interpreter& in) {
+  CloseRun(in);
   EndInterpreter(in, platform::kExitNormal);
 }
 
