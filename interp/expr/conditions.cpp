@@ -108,10 +108,12 @@ float CompareTexts(Interpreter& in, const ConditionPlan& plan) {
   return Holds(plan.op, as_bytes(*l), as_bytes(*r));
 }
 
-template <Op op>
+// A literal on the right, the usual comparison (I = 0, N > 10), is read from its plan.
+template <Op op, bool literal_right>
 float CompareNumbers(Interpreter& in, const ConditionPlan& plan) {
-  float l = RunNumeric(in, *plan.left_number);
-  float r = RunNumeric(in, *plan.right_number);
+  float l;
+  if (!ShortWholeVariable(in.variables.numeric, *plan.left_number, l)) l = RunNumeric(in, *plan.left_number);
+  float r = literal_right ? plan.right_number->literal : RunNumeric(in, *plan.right_number);
   if constexpr (op == Op::None) return l != 0;
   if constexpr (op == Op::Rough) return RoughlyEqualNumbers(l, r) == 1;
   return Holds(op, l, r);
@@ -127,17 +129,18 @@ float RunJoined(Interpreter& in, const ConditionPlan& plan) {
 
 using Procedure = float (*)(Interpreter& in, const ConditionPlan& plan);
 
+template <bool literal_right>
 Procedure NumberComparison(Op op) {
   switch (op) {
-    case Op::None: return CompareNumbers<Op::None>;
-    case Op::Equal: return CompareNumbers<Op::Equal>;
-    case Op::Less: return CompareNumbers<Op::Less>;
-    case Op::Greater: return CompareNumbers<Op::Greater>;
-    case Op::LessEqual: return CompareNumbers<Op::LessEqual>;
-    case Op::GreaterEqual: return CompareNumbers<Op::GreaterEqual>;
-    case Op::Rough: return CompareNumbers<Op::Rough>;
+    case Op::None: return CompareNumbers<Op::None, literal_right>;
+    case Op::Equal: return CompareNumbers<Op::Equal, literal_right>;
+    case Op::Less: return CompareNumbers<Op::Less, literal_right>;
+    case Op::Greater: return CompareNumbers<Op::Greater, literal_right>;
+    case Op::LessEqual: return CompareNumbers<Op::LessEqual, literal_right>;
+    case Op::GreaterEqual: return CompareNumbers<Op::GreaterEqual, literal_right>;
+    case Op::Rough: return CompareNumbers<Op::Rough, literal_right>;
   }
-  return CompareNumbers<Op::None>;
+  return CompareNumbers<Op::None, literal_right>;
 }
 
 ConditionPlan CompileCondition(Interpreter& in, std::string_view c) {
@@ -146,7 +149,10 @@ ConditionPlan CompileCondition(Interpreter& in, std::string_view c) {
     case Kind::Or:
     case Kind::And: plan.run = RunJoined; break;
     case Kind::CompareTexts: plan.run = CompareTexts; break;
-    case Kind::CompareNumbers: plan.run = NumberComparison(plan.op); break;
+    case Kind::CompareNumbers:
+      plan.run = plan.right_number->kind == NumericPlan::Kind::Literal ? NumberComparison<true>(plan.op)
+                                                                        : NumberComparison<false>(plan.op);
+      break;
   }
   return plan;
 }
