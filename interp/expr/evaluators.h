@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/number_text.h"
 #include "interp/expr/plans.h"
 
 namespace interp {
@@ -27,6 +28,16 @@ std::shared_ptr<StringTermPlan> StringTermPlanFor(Interpreter& in, std::string_v
 std::shared_ptr<ConditionPlan> ConditionPlanFor(Interpreter& in, std::string_view condition);
 
 inline float RunNumeric(Interpreter& in, const NumericPlan& plan) { return plan.run(in, plan); }
+
+// True, with the value, when `plan` is a lone variable that exists and holds a short
+// whole number: then that number is the plan's value in either shape, since rounding
+// it and joining it to the empty accumulator leave it as it is. For the most frequent
+// operand, read without a call.
+inline bool ShortWholeVariable(const NumericVariableTable& t, const NumericPlan& plan, float& value) {
+  if (plan.lone_variable == nullptr) return false;
+  int index = plan.lone_variable->index;
+  return index != 0 && common::IsShortWhole(t.values[std::size_t(index)], value);
+}
 float RunTerm(Interpreter& in, TermPlan& plan);
 // `expression` is the text the plan was made from; the pieces from `first` on join.
 void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,

@@ -404,14 +404,11 @@ float RunOneOperand(Interpreter& in, const NumericPlan& plan) {
   return ValueOfOne(plan, OperandValue(in, plan.ops[plan.shape == NumericPlan::Shape::Chain ? 0 : 1]));
 }
 
-// A variable that exists: its value as its text would be, nothing else to run. A
-// short whole number, the usual value, is that value in either shape: rounding it and
-// joining it to the empty accumulator leave it as it is.
+// A variable that exists: its value as its text would be, nothing else to run.
 float RunLoneVariable(Interpreter& in, const NumericPlan& plan) {
-  if (int index = plan.lone_variable->index; index != 0) [[likely]] {
-    float v = in.variables.numeric.values[std::size_t(index)];
-    if (float whole; common::IsShortWhole(v, whole)) [[likely]] return whole;
-    return ValueOfOne(plan, common::RoundToSevenDigits(v));
+  if (float whole; ShortWholeVariable(in.variables.numeric, plan, whole)) [[likely]] return whole;
+  if (int index = plan.lone_variable->index; index != 0) {
+    return ValueOfOne(plan, common::RoundToSevenDigits(in.variables.numeric.values[std::size_t(index)]));
   }
   return RunOneOperand(in, plan);
 }

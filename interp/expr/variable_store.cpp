@@ -102,7 +102,8 @@ uint8_t* ElementAt(Interpreter& in, ArrayRefPlan& plan) {
     ReportError(in, kErrorIllegalFunctionCall, in.current_line);
     return nullptr;
   }
-  float first = RunNumeric(in, *plan.first);
+  float first;
+  if (!ShortWholeVariable(in.variables.numeric, *plan.first, first)) first = RunNumeric(in, *plan.first);
   if (!plan.second) return ElementBytes(in, plan, first, 0.0f);
   return ElementBytes(in, plan, first, RunNumeric(in, *plan.second));
 }
