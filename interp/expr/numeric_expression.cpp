@@ -399,6 +399,18 @@ float RunOperators(Interpreter& in, const NumericPlan& plan) {
   return RunChain(in, plan);
 }
 
+// Two operands and one operator, the most frequent chain, without the loop.
+float RunPair(Interpreter& in, const NumericPlan& plan) {
+  GuardStack(in);
+  const NumericPlan::Op* op = plan.ops.data();
+  float accumulator = common::StoreFloat(0.0 + double(OperandValue(in, op[0])));
+  float v = OperandValue(in, op[2]);
+  char pending = op[1].c;
+  if (pending == '+') return common::StoreFloat(double(accumulator) + double(v));
+  if (!Arithmetic(pending, accumulator, v, accumulator)) ReportError(in, kErrorDivideByZero, in.current_line);
+  return accumulator;
+}
+
 float RunOneOperand(Interpreter& in, const NumericPlan& plan) {
   GuardStack(in);
   return ValueOfOne(plan, OperandValue(in, plan.ops[plan.shape == NumericPlan::Shape::Chain ? 0 : 1]));
@@ -471,7 +483,8 @@ Procedure ProcedureFor(const NumericPlan& plan) {
   }
   if (plan.lone_variable != nullptr) return RunLoneVariable;
   switch (plan.shape) {
-    case NumericPlan::Shape::Chain: return plan.ops.size() > 2 ? RunOperators : RunOneOperand;
+    case NumericPlan::Shape::Chain:
+      return plan.ops.size() == 4 ? RunPair : plan.ops.size() > 2 ? RunOperators : RunOneOperand;
     case NumericPlan::Shape::Parenthesised: return RunOneOperand;
     case NumericPlan::Shape::General: break;
   }
