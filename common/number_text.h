@@ -32,11 +32,11 @@ std::string PrintedNumberText(float v);
 std::string NumberTextWithDigits(double v, int digits);
 
 // True for a whole number of up to 7 digits, the usual value: it is its own text,
-// and `whole` is v (with -0 as 0, never -0).
-inline bool IsShortWhole(float v, float& whole) {
+// and `n` is v (so -0 reads as 0).
+inline bool IsShortWhole(float v, int32_t& n) {
   if (!(std::fabs(v) < 1e7f)) return false;
-  whole = float(int32_t(v));
-  return whole == v;
+  n = int32_t(v);
+  return float(n) == v;
 }
 
 // The float that NumberText(v) reads back as: v rounded to 7 significant digits.
@@ -44,7 +44,7 @@ float RoundToSevenDigitsSlow(float v);
 inline float RoundToSevenDigits(float v) {
   float a = std::fabs(v);
   if (a < 1e7f) [[likely]] {
-    if (float whole; IsShortWhole(v, whole)) return whole;
+    if (int32_t n; IsShortWhole(v, n)) return float(n);
   } else if (a < 4294967296.0f) {
     // Whole numbers of 8 to 10 digits, the usual large values: in integers, halves to
     // the even neighbour.

@@ -111,8 +111,9 @@ float CompareTexts(Interpreter& in, const ConditionPlan& plan) {
 // A literal on the right, the usual comparison (I = 0, N > 10), is read from its plan.
 template <Op op, bool literal_right>
 float CompareNumbers(Interpreter& in, const ConditionPlan& plan) {
-  float l;
-  if (!ShortWholeVariable(in.variables.numeric, *plan.left_number, l)) l = RunNumeric(in, *plan.left_number);
+  int32_t n;
+  float l = ShortWholeVariable(in.variables.numeric, *plan.left_number, n) ? float(n)
+                                                                          : RunNumeric(in, *plan.left_number);
   float r = literal_right ? plan.right_number->literal : RunNumeric(in, *plan.right_number);
   if constexpr (op == Op::None) return l != 0;
   if constexpr (op == Op::Rough) return RoughlyEqualNumbers(l, r) == 1;

@@ -33,7 +33,7 @@ inline float RunNumeric(Interpreter& in, const NumericPlan& plan) { return plan.
 // whole number: then that number is the plan's value in either shape, since rounding
 // it and joining it to the empty accumulator leave it as it is. For the most frequent
 // operand, read without a call.
-inline bool ShortWholeVariable(const NumericVariableTable& t, const NumericPlan& plan, float& value) {
+inline bool ShortWholeVariable(const NumericVariableTable& t, const NumericPlan& plan, int32_t& value) {
   if (plan.lone_variable == nullptr) return false;
   int index = plan.lone_variable->index;
   return index != 0 && common::IsShortWhole(t.values[std::size_t(index)], value);

@@ -418,7 +418,7 @@ float RunOneOperand(Interpreter& in, const NumericPlan& plan) {
 
 // A variable that exists: its value as its text would be, nothing else to run.
 float RunLoneVariable(Interpreter& in, const NumericPlan& plan) {
-  if (float whole; ShortWholeVariable(in.variables.numeric, plan, whole)) [[likely]] return whole;
+  if (int32_t n; ShortWholeVariable(in.variables.numeric, plan, n)) [[likely]] return float(n);
   if (int index = plan.lone_variable->index; index != 0) {
     return ValueOfOne(plan, common::RoundToSevenDigits(in.variables.numeric.values[std::size_t(index)]));
   }

@@ -60,32 +60,23 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
   return plan;
 }
 
-// The element's four bytes in the array stack for indices already evaluated;
-// nullptr once an error has been reported.
-[[gnu::always_inline]] inline uint8_t* ElementBytes(Interpreter& in, ArrayRefPlan& plan, float first,
-                                                    float second) {
-  const ArrayStack& a = in.array_stack;
+// The array the reference names, found again once another array is prepared; 0
+// after the error of none.
+[[gnu::always_inline]] inline int ArrayOf(Interpreter& in, ArrayRefPlan& plan) {
   const ArrayTable& t = in.variables.arrays;
   // The last array of the name, until another array is prepared.
   if (plan.records_seen != t.count) [[unlikely]] {
     plan.record = FindArray(in, plan.name);
     plan.records_seen = t.count;
   }
-  if (plan.record == 0) {
-    ReportError(in, kErrorArrayNotFound, in.current_line);
-    return nullptr;
-  }
-  const ArrayRecord& r = t.records[std::size_t(plan.record)];
-  // Whole indices, the usual ones, in integers: the same sum, exact either way.
-  bool whole = std::fabs(first) < 2147483648.0f && std::fabs(second) < 2147483648.0f;
-  int32_t i = whole ? int32_t(first) : 0, j = whole ? int32_t(second) : 0;
-  int64_t offset;
-  if (whole && float(i) == first && float(j) == second) [[likely]] {
-    offset = int64_t(r.base) + 4 * int64_t(i) + int64_t(r.row_length) * 4 * int64_t(j);
-  } else {
-    offset = common::SaturatingRound<int32_t>(double(r.base) + 4.0 * double(first) +
-                                              double(r.row_length) * 4.0 * double(second));
-  }
+  if (plan.record == 0) ReportError(in, kErrorArrayNotFound, in.current_line);
+  return plan.record;
+}
+
+// The four bytes at a byte offset of the array stack; nullptr after the error when
+// they lie outside.
+[[gnu::always_inline]] inline uint8_t* PlaceAt(Interpreter& in, int64_t offset) {
+  const ArrayStack& a = in.array_stack;
   if (!a.allocated || offset < 0 || offset + 4 > int64_t(a.size_bytes)) {
     ReportError(in, kErrorIllegalFunctionCall, in.current_line);
     return nullptr;
@@ -93,18 +84,40 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
   return in.machine.memory.At(platform::kArrayStackBlock + uint32_t(offset));
 }
 
+// The element of indices already evaluated; nullptr once an error has been reported.
+[[gnu::always_inline]] inline uint8_t* ElementBytes(Interpreter& in, ArrayRefPlan& plan, float first,
+                                                    float second) {
+  int record = ArrayOf(in, plan);
+  if (record == 0) return nullptr;
+  const ArrayRecord& r = in.variables.arrays.records[std::size_t(record)];
+  // Whole indices, the usual ones, in integers: the same sum, exact either way.
+  bool whole = std::fabs(first) < 2147483648.0f && std::fabs(second) < 2147483648.0f;
+  int32_t i = whole ? int32_t(first) : 0, j = whole ? int32_t(second) : 0;
+  if (whole && float(i) == first && float(j) == second) [[likely]] {
+    return PlaceAt(in, int64_t(r.base) + 4 * int64_t(i) + int64_t(r.row_length) * 4 * int64_t(j));
+  }
+  return PlaceAt(in, common::SaturatingRound<int32_t>(double(r.base) + 4.0 * double(first) +
+                                                      double(r.row_length) * 4.0 * double(second)));
+}
+
 // The element's bytes, its indices evaluated first; nullptr once an error has been
-// reported, and nothing done after it. An element of one index, the usual kind, has
-// a path of its own, with the second index known to be 0.
-uint8_t* ElementAt(Interpreter& in, ArrayRefPlan& plan) {
+// reported, and nothing done after it. An element of one index held by a variable,
+// the usual kind, has a path of its own: its offset in integers at once.
+[[gnu::always_inline]] inline uint8_t* ElementAt(Interpreter& in, ArrayRefPlan& plan) {
   // Without the array stack no element has a place.
   if (!in.array_stack.allocated) {
     ReportError(in, kErrorIllegalFunctionCall, in.current_line);
     return nullptr;
   }
-  float first;
-  if (!ShortWholeVariable(in.variables.numeric, *plan.first, first)) first = RunNumeric(in, *plan.first);
-  if (!plan.second) return ElementBytes(in, plan, first, 0.0f);
+  if (!plan.second) {
+    if (int32_t i; ShortWholeVariable(in.variables.numeric, *plan.first, i)) [[likely]] {
+      int record = ArrayOf(in, plan);
+      if (record == 0) return nullptr;
+      return PlaceAt(in, int64_t(in.variables.arrays.records[std::size_t(record)].base) + 4 * int64_t(i));
+    }
+    return ElementBytes(in, plan, RunNumeric(in, *plan.first), 0.0f);
+  }
+  float first = RunNumeric(in, *plan.first);
   return ElementBytes(in, plan, first, RunNumeric(in, *plan.second));
 }
 
