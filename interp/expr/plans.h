@@ -49,6 +49,7 @@ struct ArrayRefPlan {
   std::shared_ptr<NumericPlan> first, second;  // the index expressions (second: none)
   int record = 0;    // the array found, valid while the table has `records_seen`
   int records_seen = -1;
+  int32_t base = 0;  // its byte offset in the array stack (records never change)
 };
 
 struct NumericPlan {

@@ -68,6 +68,7 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
   if (plan.records_seen != t.count) [[unlikely]] {
     plan.record = FindArray(in, plan.name);
     plan.records_seen = t.count;
+    plan.base = t.records[std::size_t(plan.record)].base;  // entry 0, unused, when none
   }
   if (plan.record == 0) ReportError(in, kErrorArrayNotFound, in.current_line);
   return plan.record;
@@ -77,7 +78,8 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
 // they lie outside.
 [[gnu::always_inline]] inline uint8_t* PlaceAt(Interpreter& in, int64_t offset) {
   const ArrayStack& a = in.array_stack;
-  if (!a.allocated || offset < 0 || offset + 4 > int64_t(a.size_bytes)) {
+  // A negative offset is a large unsigned one, and the size is at least 4 when allocated.
+  if (!a.allocated || uint64_t(offset) > uint64_t(a.size_bytes) - 4) {
     ReportError(in, kErrorIllegalFunctionCall, in.current_line);
     return nullptr;
   }
@@ -111,9 +113,8 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
   }
   if (!plan.second) {
     if (int32_t i; ShortWholeVariable(in.variables.numeric, *plan.first, i)) [[likely]] {
-      int record = ArrayOf(in, plan);
-      if (record == 0) return nullptr;
-      return PlaceAt(in, int64_t(in.variables.arrays.records[std::size_t(record)].base) + 4 * int64_t(i));
+      if (ArrayOf(in, plan) == 0) return nullptr;
+      return PlaceAt(in, int64_t(plan.base) + 4 * int64_t(i));
     }
     return ElementBytes(in, plan, RunNumeric(in, *plan.first), 0.0f);
   }
