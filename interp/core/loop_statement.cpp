@@ -82,13 +82,13 @@ Pass WalkBody(Interpreter& in) {
     }
     const LinePlan& line = *next;
     if (line.Has(kNotRun)) {
-      if (line.Has(LinePlan::kEmpty)) {
-        PassLine(in);
-        continue;
-      }
       if (line.Has(LinePlan::kCycle)) {
         PassLine(in);  // a pass that ran nothing still comes to the checks
         return Pass::Next;
+      }
+      if (line.Has(LinePlan::kEmpty)) {
+        PassLine(in);
+        continue;
       }
       if (line.Has(LinePlan::kSkipToExact)) JumpToLabel(in, line.TextAfter(8));
       return Pass::Stop;
@@ -101,9 +101,8 @@ Pass WalkBody(Interpreter& in) {
   }
 }
 
-bool Continues(const LoopHeader& h, float value) {
-  return h.step >= 0 ? value <= h.end : value >= h.end;
-}
+// Another pass comes while the value has not passed the end in the step's direction.
+bool Continues(bool up, float end, float value) { return up ? value <= end : value >= end; }
 
 // The loop variable's place in the table, once it has one, so each pass sets it
 // without looking it up.
@@ -129,13 +128,16 @@ void LoopStatement(Interpreter& in, std::string_view s) {
   }
   int index = 0;
   SetLoopVariable(in, h, index, common::StoreFloat(double(h.start) - 1));
-  if (!Continues(h, h.start)) return SkipToOwnCycle(in);
+  // The header's values stay as they were read, so the passes keep their own copies.
+  const float end = h.end, step = h.step;
+  const bool up = step >= 0;
+  if (!Continues(up, end, h.start)) return SkipToOwnCycle(in);
   for (float value = h.start;;) {
     Position(in) = walk_start;
     SetLoopVariable(in, h, index, value);
     if (WalkBody(in) == Pass::Stop) return;
-    value = common::StoreFloat(double(value) + double(h.step));
-    if (!Continues(h, value)) return;
+    value = common::StoreFloat(double(value) + double(step));
+    if (!Continues(up, end, value)) return;
   }
 }
 
