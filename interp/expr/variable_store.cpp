@@ -103,23 +103,33 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
 }
 
 // The element's bytes, its indices evaluated first; nullptr once an error has been
-// reported, and nothing done after it. An element of one index held by a variable,
-// the usual kind, has a path of its own: its offset in integers at once.
-[[gnu::always_inline]] inline uint8_t* ElementAt(Interpreter& in, ArrayRefPlan& plan) {
+// reported, and nothing done after it.
+[[gnu::noinline]] uint8_t* ElementAt(Interpreter& in, ArrayRefPlan& plan) {
   // Without the array stack no element has a place.
   if (!in.array_stack.allocated) {
     ReportError(in, kErrorIllegalFunctionCall, in.current_line);
     return nullptr;
   }
-  if (!plan.second) {
-    if (int32_t i; ShortWholeVariable(in.variables.numeric, *plan.first, i)) [[likely]] {
-      if (ArrayOf(in, plan) == 0) return nullptr;
-      return PlaceAt(in, int64_t(plan.base) + 4 * int64_t(i));
-    }
-    return ElementBytes(in, plan, RunNumeric(in, *plan.first), 0.0f);
-  }
   float first = RunNumeric(in, *plan.first);
-  return ElementBytes(in, plan, first, RunNumeric(in, *plan.second));
+  float second = plan.second ? RunNumeric(in, *plan.second) : 0.0f;
+  return ElementBytes(in, plan, first, second);
+}
+
+// The same element by the usual path alone, where nothing can go wrong: the array
+// found before and still the one, one index that is a short whole number in a
+// variable, and a place inside the block; its offset in integers at once. Anything
+// else is nullptr, and ElementAt, which reads the same again, decides. It calls
+// nothing, so it costs no frame.
+[[gnu::always_inline]] inline uint8_t* UsualElement(Interpreter& in, const ArrayRefPlan& plan) {
+  const ArrayStack& a = in.array_stack;
+  int32_t i;
+  if (!a.allocated || plan.second || plan.records_seen != in.variables.arrays.count || plan.record == 0 ||
+      !ShortWholeVariable(in.variables.numeric, *plan.first, i)) {
+    return nullptr;
+  }
+  int64_t offset = int64_t(plan.base) + 4 * int64_t(i);
+  if (uint64_t(offset) > uint64_t(a.size_bytes) - 4) return nullptr;
+  return in.machine.memory.At(platform::kArrayStackBlock + uint32_t(offset));
 }
 
 }  // namespace
@@ -240,13 +250,17 @@ std::shared_ptr<ArrayRefPlan> ArrayReferencePlan(Interpreter& in, std::string_vi
 }
 
 float ReadElement(Interpreter& in, ArrayRefPlan& plan) {
+  const uint8_t* bytes = UsualElement(in, plan);
+  if (bytes == nullptr) [[unlikely]] bytes = ElementAt(in, plan);
   float v = 0.0f;
-  if (const uint8_t* bytes = ElementAt(in, plan)) std::memcpy(&v, bytes, 4);
+  if (bytes != nullptr) std::memcpy(&v, bytes, 4);
   return v;
 }
 
 void WriteElement(Interpreter& in, ArrayRefPlan& plan, float value) {
-  if (uint8_t* bytes = ElementAt(in, plan)) std::memcpy(bytes, &value, 4);
+  uint8_t* bytes = UsualElement(in, plan);
+  if (bytes == nullptr) [[unlikely]] bytes = ElementAt(in, plan);
+  if (bytes != nullptr) std::memcpy(bytes, &value, 4);
 }
 
 namespace {

@@ -128,5 +128,27 @@ TEST(NumericTerm, ArraysLiveInTheArrayStack) {
   EXPECT_EQ(ReadArrayElement(w.in, "A(-20)"), 0);
 }
 
+// An index in a variable takes a quick path once its array is known; whatever it
+// meets, it finds what the full search finds.
+TEST(NumericTerm, AnIndexInAVariableFindsWhatTheSearchFinds) {
+  testing::World w;
+  w.in.settings.ignore_all_errors = 1;
+  DeclareArray(w.in, "A", 10, 0);
+  SetNumericVariable(w.in, "A(2)", 20);
+  SetNumericVariable(w.in, "A(3)", 30);
+  SetNumericVariable(w.in, "I", 2);
+  EXPECT_EQ(EvaluateNumericExpression(w.in, "A(I) + 0"), 20);
+  EXPECT_EQ(EvaluateNumericExpression(w.in, "A(I) + 0"), 20);  // the quick path now
+  SetNumericVariable(w.in, "I", 2.6f);  // not whole: the element's offset is rounded
+  EXPECT_EQ(EvaluateNumericExpression(w.in, "A(I) + 0"), ReadArrayElement(w.in, "A(2.6)"));
+  SetNumericVariable(w.in, "I", -99999);  // before the block
+  EXPECT_EQ(EvaluateNumericExpression(w.in, "A(I) + 0"), 0);
+  // A second array of the name is the one found from then on.
+  SetNumericVariable(w.in, "I", 3);
+  DeclareArray(w.in, "A", 5, 0);
+  SetNumericVariable(w.in, "A(3)", 7);
+  EXPECT_EQ(EvaluateNumericExpression(w.in, "A(I) + 0"), 7);
+}
+
 }  // namespace
 }  // namespace interp
