@@ -39,6 +39,26 @@ inline bool IsShortWhole(float v, int32_t& n) {
   return float(n) == v;
 }
 
+// A whole number rounded to a multiple of the power of ten p, halves to the even
+// multiple; exact in 64 bits below 10^18, and the conversion rounds once.
+inline float RoundToMultiple(uint64_t x, uint64_t p) {
+  uint64_t q = x / p, rest = x % p;
+  if (rest > p / 2 || (rest == p / 2 && (q & 1) != 0)) ++q;
+  return float(q * p);
+}
+
+// The power of ten that leaves 7 digits of a whole number of 11 to 18 digits.
+inline uint64_t SevenDigitUnit(uint64_t x) {
+  static constexpr uint64_t kPow10[19] = {
+      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+      10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+      1000000000000000, 10000000000000000, 100000000000000000, 1000000000000000000};
+  // Digits: the estimate from the bit length is low by at most one.
+  int digits = ((64 - __builtin_clzll(x)) * 1233) >> 12;
+  if (x >= kPow10[digits]) ++digits;
+  return kPow10[digits - 7];
+}
+
 // The float that NumberText(v) reads back as: v rounded to 7 significant digits.
 float RoundToSevenDigitsSlow(float v);
 inline float RoundToSevenDigits(float v) {
@@ -50,12 +70,14 @@ inline float RoundToSevenDigits(float v) {
     // the even neighbour.
     auto x = uint32_t(a);
     if (float(x) == a) {
-      uint32_t p = x < 100000000u ? 10 : x < 1000000000u ? 100 : 1000;
-      uint32_t q = x / p, rest = x % p;
-      if (rest > p / 2 || (rest == p / 2 && (q & 1) != 0)) ++q;
-      auto f = float(double(q) * double(p));
+      float f = RoundToMultiple(x, x < 100000000u ? 10 : x < 1000000000u ? 100 : 1000);
       return v < 0 ? -f : f;
     }
+  } else if (a < 1e18f) {
+    // Up to 18 digits, the sums long loops build (every float from 2^24 on is whole).
+    auto x = uint64_t(a);
+    float f = RoundToMultiple(x, SevenDigitUnit(x));
+    return v < 0 ? -f : f;
   }
   return RoundToSevenDigitsSlow(v);
 }

@@ -64,8 +64,8 @@ TEST(NumberText, SevenDigitRoundingMatchesTheText) {
     if (!std::isfinite(v)) continue;
     ASSERT_EQ(RoundToSevenDigits(v), ReadLeadingNumber(NumberText(v))) << v;
   }
-  // Whole numbers at and around the halves between 7-digit neighbours.
-  for (double p = 10; p <= 1e8; p *= 10) {
+  // Whole numbers at and around the halves between 7-digit neighbours, to 18 digits.
+  for (double p = 10; p <= 1e11; p *= 10) {
     for (int k = 1000000; k < 10000000; k += 9973) {
       for (double d : {-1.0, 0.0, 1.0}) {
         float v = float(k * p + p / 2 + d);
