@@ -38,6 +38,7 @@ inline bool ShortWholeVariable(const NumericVariableTable& t, const NumericPlan&
   int index = plan.lone_variable->index;
   return index != 0 && common::IsShortWhole(t.values[std::size_t(index)], value);
 }
+
 float RunTerm(Interpreter& in, TermPlan& plan);
 // `expression` is the text the plan was made from; the pieces from `first` on join.
 void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,
