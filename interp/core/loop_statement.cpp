@@ -70,7 +70,7 @@ enum class Pass { Next, Stop };
 constexpr uint16_t kNotRun =
     LinePlan::kEmpty | LinePlan::kCycle | LinePlan::kSkipLoopWord | LinePlan::kSkipToExact;
 
-Pass WalkBody(Interpreter& in) {
+[[gnu::always_inline]] inline Pass WalkBody(Interpreter& in) {
   for (;;) {
     const LinePlan* next;
     if (InBody(in)) {
