@@ -371,23 +371,39 @@ inline float OperandValue(Interpreter& in, const NumericPlan::Op& op) {
 
 // What the general scan does for operands joined by operators, left to right: each
 // operator applies when the next one (or the end) comes, and one that fails (a
-// division by zero) leaves the value and stays the pending operator.
+// division by zero) leaves the value and stays the pending operator. A chain starts
+// with its first operand joined to the empty accumulator; each step takes the next
+// operand (op) and the operator after it.
+struct ChainState {
+  float accumulator;
+  char pending;
+};
+
+[[gnu::always_inline]] inline ChainState StartChain(Interpreter& in, const NumericPlan::Op* op) {
+  return {common::StoreFloat(0.0 + double(OperandValue(in, op[0]))), op[1].c};
+}
+
+// The pending operator applied to the operand at `op`; false, after its error, when
+// it fails.
+[[gnu::always_inline]] inline bool ApplyPending(Interpreter& in, ChainState& s, const NumericPlan::Op* op) {
+  float v = OperandValue(in, op[0]);
+  if (s.pending == '+') {  // the most frequent operator, before the switch
+    s.accumulator = common::StoreFloat(double(s.accumulator) + double(v));
+    return true;
+  }
+  if (Arithmetic(s.pending, s.accumulator, v, s.accumulator)) return true;
+  ReportError(in, kErrorDivideByZero, in.current_line);
+  return false;
+}
+
 float RunChain(Interpreter& in, const NumericPlan& plan) {
   const NumericPlan::Op* op = plan.ops.data();
   const NumericPlan::Op* end = op + plan.ops.size();
-  float accumulator = common::StoreFloat(0.0 + double(OperandValue(in, op[0])));
-  char pending = op[1].c;
+  ChainState s = StartChain(in, op);
   for (op += 2; op != end; op += 2) {
-    float v = OperandValue(in, op[0]);
-    if (pending == '+') {  // the most frequent operator, before the switch
-      accumulator = common::StoreFloat(double(accumulator) + double(v));
-    } else if (!Arithmetic(pending, accumulator, v, accumulator)) {
-      ReportError(in, kErrorDivideByZero, in.current_line);
-      continue;
-    }
-    pending = op[1].c;
+    if (ApplyPending(in, s, op)) s.pending = op[1].c;
   }
-  return accumulator;
+  return s.accumulator;
 }
 
 // The procedures a plan is run by (NumericPlan::run). Each is a function of its own,
@@ -399,16 +415,23 @@ float RunOperators(Interpreter& in, const NumericPlan& plan) {
   return RunChain(in, plan);
 }
 
-// Two operands and one operator, the most frequent chain, without the loop.
+// Two operands and one operator, the most frequent chain, and three and two: the
+// chain's steps without its loop.
 float RunPair(Interpreter& in, const NumericPlan& plan) {
   GuardStack(in);
   const NumericPlan::Op* op = plan.ops.data();
-  float accumulator = common::StoreFloat(0.0 + double(OperandValue(in, op[0])));
-  float v = OperandValue(in, op[2]);
-  char pending = op[1].c;
-  if (pending == '+') return common::StoreFloat(double(accumulator) + double(v));
-  if (!Arithmetic(pending, accumulator, v, accumulator)) ReportError(in, kErrorDivideByZero, in.current_line);
-  return accumulator;
+  ChainState s = StartChain(in, op);
+  ApplyPending(in, s, op + 2);
+  return s.accumulator;
+}
+
+float RunTriple(Interpreter& in, const NumericPlan& plan) {
+  GuardStack(in);
+  const NumericPlan::Op* op = plan.ops.data();
+  ChainState s = StartChain(in, op);
+  if (ApplyPending(in, s, op + 2)) s.pending = op[3].c;
+  ApplyPending(in, s, op + 4);
+  return s.accumulator;
 }
 
 float RunOneOperand(Interpreter& in, const NumericPlan& plan) {
@@ -484,7 +507,12 @@ Procedure ProcedureFor(const NumericPlan& plan) {
   if (plan.lone_variable != nullptr) return RunLoneVariable;
   switch (plan.shape) {
     case NumericPlan::Shape::Chain:
-      return plan.ops.size() == 4 ? RunPair : plan.ops.size() > 2 ? RunOperators : RunOneOperand;
+      switch (plan.ops.size()) {
+        case 2: return RunOneOperand;
+        case 4: return RunPair;
+        case 6: return RunTriple;
+        default: return RunOperators;
+      }
     case NumericPlan::Shape::Parenthesised: return RunOneOperand;
     case NumericPlan::Shape::General: break;
   }
