@@ -28,25 +28,11 @@ std::optional<uint32_t> ReserveArray(Interpreter& in, uint32_t bytes) {
   return base;
 }
 
-namespace {
-
-bool Inside(const ArrayStack& a, int64_t offset) {
-  return a.allocated && offset >= 0 && offset + 4 <= int64_t(a.size_bytes);
-}
-
-}  // namespace
-
 std::optional<float> ReadArrayFloat(const Interpreter& in, int64_t offset) {
   if (!Inside(in.array_stack, offset)) return std::nullopt;
   float v;
   std::memcpy(&v, in.machine.memory.At(platform::kArrayStackBlock + uint32_t(offset)), 4);
   return v;
-}
-
-bool WriteArrayFloat(Interpreter& in, int64_t offset, float value) {
-  if (!Inside(in.array_stack, offset)) return false;
-  std::memcpy(in.machine.memory.At(platform::kArrayStackBlock + uint32_t(offset)), &value, 4);
-  return true;
 }
 
 }  // namespace interp

@@ -24,8 +24,13 @@ void ReleaseArrayStack(Interpreter& in);
 // missing or has no room.
 std::optional<uint32_t> ReserveArray(Interpreter& in, uint32_t bytes);
 
+// True when the four bytes at a byte offset lie inside the block (a negative offset
+// is a large unsigned one; an allocated block holds at least four bytes).
+inline bool Inside(const ArrayStack& a, int64_t offset) {
+  return a.allocated && uint64_t(offset) <= uint64_t(a.size_bytes) - 4;
+}
+
 // A 4-byte float at a byte offset of the block; nothing when it lies outside.
 std::optional<float> ReadArrayFloat(const Interpreter& in, int64_t offset);
-bool WriteArrayFloat(Interpreter& in, int64_t offset, float value);
 
 }  // namespace interp

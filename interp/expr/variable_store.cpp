@@ -77,9 +77,7 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
 // The four bytes at a byte offset of the array stack; nullptr after the error when
 // they lie outside.
 [[gnu::always_inline]] inline uint8_t* PlaceAt(Interpreter& in, int64_t offset) {
-  const ArrayStack& a = in.array_stack;
-  // A negative offset is a large unsigned one, and the size is at least 4 when allocated.
-  if (!a.allocated || uint64_t(offset) > uint64_t(a.size_bytes) - 4) {
+  if (!Inside(in.array_stack, offset)) {
     ReportError(in, kErrorIllegalFunctionCall, in.current_line);
     return nullptr;
   }
@@ -121,14 +119,13 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
 // else is nullptr, and ElementAt, which reads the same again, decides. It calls
 // nothing, so it costs no frame.
 [[gnu::always_inline]] inline uint8_t* UsualElement(Interpreter& in, const ArrayRefPlan& plan) {
-  const ArrayStack& a = in.array_stack;
   int32_t i;
-  if (!a.allocated || plan.second || plan.records_seen != in.variables.arrays.count || plan.record == 0 ||
+  if (plan.second || plan.records_seen != in.variables.arrays.count || plan.record == 0 ||
       !ShortWholeVariable(in.variables.numeric, *plan.first, i)) {
     return nullptr;
   }
   int64_t offset = int64_t(plan.base) + 4 * int64_t(i);
-  if (uint64_t(offset) > uint64_t(a.size_bytes) - 4) return nullptr;
+  if (!Inside(in.array_stack, offset)) return nullptr;
   return in.machine.memory.At(platform::kArrayStackBlock + uint32_t(offset));
 }
 
