@@ -75,9 +75,8 @@ namespace {
   plan.index = StringVariableIndex(in, plan.upper_name);
 }
 
-// A numeric name that has no place in the table yet, or an element.
+// A numeric variable that has no place in the table yet.
 [[gnu::noinline]] void AssignNewNumeric(Interpreter& in, AssignmentPlan& plan, float v) {
-  if (plan.element) return WriteElement(in, *plan.element, v);
   SetNumericVariable(in, plan.name, v);
   plan.index = NumericVariableIndex(in, plan.upper_name);
 }
@@ -99,6 +98,7 @@ void AssignElement(Interpreter& in, AssignmentPlan& plan) {
 void AssignAnyName(Interpreter& in, AssignmentPlan& plan) {
   if (plan.name_is_illegal) ReportError(in, kErrorVariableExpected, in.current_line);
   if (plan.is_string) return RunStringAssignment(in, plan);
+  if (plan.element) return AssignElement(in, plan);
   AssignNumber(in, plan);
 }
 
