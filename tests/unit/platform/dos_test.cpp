@@ -149,10 +149,10 @@ TEST_F(DosNames, AppendAndDeleteFindTheExistingFile) {
 }
 
 // Every entry a search gives, as "NAME ATTRIBUTE", or "error N".
-std::vector<std::string> SearchAll(std::string_view spec, uint8_t attributes) {
+std::vector<std::string> SearchAll(std::string_view pattern, uint8_t attributes) {
   dos::DirectorySearch search;
   dos::FoundEntry found;
-  int error = dos::FindFirst(search, spec, attributes, found);
+  int error = dos::FindFirst(search, pattern, attributes, found);
   std::vector<std::string> out;
   while (error == 0) {
     out.push_back(found.name + " " + std::to_string(found.attribute));
@@ -167,7 +167,7 @@ TEST_F(DosNames, DirectorySearchGivesWhatTheAttributesAskFor) {
   TempDir::Touch(".profile");
   using List = std::vector<std::string>;
   struct Case {
-    const char* spec;
+    const char* pattern;
     uint8_t attributes;
     List entries;
   };
@@ -187,7 +187,7 @@ TEST_F(DosNames, DirectorySearchGivesWhatTheAttributesAskFor) {
       {"nodir\\*.*", 0, {"error 3"}},
       {"hello.qm\\*.*", 0, {"error 3"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SearchAll(c.spec, c.attributes), c.entries) << c.spec;
+  for (const Case& c : cases) EXPECT_EQ(SearchAll(c.pattern, c.attributes), c.entries) << c.pattern;
 }
 
 TEST_F(DosNames, DirectorySearchFromTheRootAndTheCurrentDirectory) {
