@@ -39,24 +39,30 @@ inline bool IsShortWhole(float v, int32_t& n) {
   return float(n) == v;
 }
 
-// A whole number rounded to a multiple of the power of ten p, halves to the even
-// multiple; exact in 64 bits below 10^18, and the conversion rounds once.
-inline float RoundToMultiple(uint64_t x, uint64_t p) {
-  uint64_t q = x / p, rest = x % p;
-  if (rest > p / 2 || (rest == p / 2 && (q & 1) != 0)) ++q;
-  return float(q * p);
+// A whole number rounded to a multiple of the power of ten P, halves to the even
+// multiple; exact in 64 bits, and the conversion rounds once. P is a constant so the
+// division is a multiplication: it sits on the path of every sum a loop builds.
+template <uint64_t P>
+inline float RoundToMultiple(uint64_t x) {
+  uint64_t q = x / P, rest = x % P;
+  if (rest > P / 2 || (rest == P / 2 && (q & 1) != 0)) ++q;
+  return float(q * P);
 }
 
-// The power of ten that leaves 7 digits of a whole number of 11 to 18 digits.
-inline uint64_t SevenDigitUnit(uint64_t x) {
-  static constexpr uint64_t kPow10[19] = {
-      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
-      10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
-      1000000000000000, 10000000000000000, 100000000000000000, 1000000000000000000};
-  // Digits: the estimate from the bit length is low by at most one.
-  int digits = ((64 - __builtin_clzll(x)) * 1233) >> 12;
-  if (x >= kPow10[digits]) ++digits;
-  return kPow10[digits - 7];
+// A whole number of 8 to 18 digits rounded to 7 digits. A loop's values keep their
+// size for long stretches, so these tests are predicted and cost no waiting.
+inline float RoundWholeToSevenDigits(uint64_t x) {
+  if (x < 100000000u) return RoundToMultiple<10>(x);
+  if (x < 1000000000u) return RoundToMultiple<100>(x);
+  if (x < 10000000000u) return RoundToMultiple<1000>(x);
+  if (x < 100000000000u) return RoundToMultiple<10000>(x);
+  if (x < 1000000000000u) return RoundToMultiple<100000>(x);
+  if (x < 10000000000000u) return RoundToMultiple<1000000>(x);
+  if (x < 100000000000000u) return RoundToMultiple<10000000>(x);
+  if (x < 1000000000000000u) return RoundToMultiple<100000000>(x);
+  if (x < 10000000000000000u) return RoundToMultiple<1000000000>(x);
+  if (x < 100000000000000000u) return RoundToMultiple<10000000000>(x);
+  return RoundToMultiple<100000000000>(x);
 }
 
 // The float that NumberText(v) reads back as: v rounded to 7 significant digits.
@@ -65,19 +71,14 @@ inline float RoundToSevenDigits(float v) {
   float a = std::fabs(v);
   if (a < 1e7f) [[likely]] {
     if (int32_t n; IsShortWhole(v, n)) return float(n);
-  } else if (a < 4294967296.0f) {
-    // Whole numbers of 8 to 10 digits, the usual large values: in integers, halves to
-    // the even neighbour.
-    auto x = uint32_t(a);
+  } else if (a < 1e18f) {
+    // Whole numbers of 8 to 18 digits, the sums long loops build (every float from
+    // 2^24 on is whole): in integers, halves to the even neighbour.
+    auto x = uint64_t(a);
     if (float(x) == a) {
-      float f = RoundToMultiple(x, x < 100000000u ? 10 : x < 1000000000u ? 100 : 1000);
+      float f = RoundWholeToSevenDigits(x);
       return v < 0 ? -f : f;
     }
-  } else if (a < 1e18f) {
-    // Up to 18 digits, the sums long loops build (every float from 2^24 on is whole).
-    auto x = uint64_t(a);
-    float f = RoundToMultiple(x, SevenDigitUnit(x));
-    return v < 0 ? -f : f;
   }
   return RoundToSevenDigitsSlow(v);
 }
