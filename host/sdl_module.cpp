@@ -13,13 +13,18 @@ namespace {
 
 constexpr const char* kModuleName = "quillmark-sdl.so";
 
-// The module sits beside the running program.
+// The module sits beside the running program in the build tree, and in its installed
+// folder (QM_MODULE_FROM_PROGRAM, relative to the program's, so that an installed tree
+// moved elsewhere still finds it) once installed.
 std::string ModulePath() {
   char self[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) return kModuleName;
-  std::string path(self, std::size_t(length));
-  return path.substr(0, path.rfind('/') + 1) + kModuleName;
+  std::string folder(self, std::size_t(length));
+  folder.erase(folder.rfind('/') + 1);
+  std::string beside = folder + kModuleName;
+  if (access(beside.c_str(), F_OK) == 0) return beside;
+  return folder + QM_MODULE_FROM_PROGRAM "/" + kModuleName;
 }
 
 void* Module(std::string& error) {

@@ -1,6 +1,7 @@
 // The window host and the sound device need SDL, whose libraries take longer to load
 // than the rest of a run's start-up. They live in a module of their own beside the
-// program, loaded at their first use, so that a run without them never loads SDL.
+// program (in a folder of its own once installed), loaded at their first use, so that
+// a run without them never loads SDL.
 #pragma once
 
 #include <memory>

@@ -27,6 +27,10 @@ PACKAGES=(
   strace
   clang
   libclang-rt-14-dev
+  dpkg-dev
+  file
+  man-db
+  groff-base
 )
 
 missing=()
