@@ -122,6 +122,13 @@ class Host {
   // releases (a terminal): the platform then holds each press for a moment.
   virtual bool RepeatsHeldKeys() const { return false; }
 
+  // The requests for another pace since the last call, from keys of the host's own
+  // (a window's Ctrl+F11 and Ctrl+F12): -1 for each slower, +1 for each faster.
+  virtual int TakePaceSteps() { return 0; }
+  // The pace the run goes at, in statements a second (0: full speed), for the host to
+  // show.
+  virtual void ShowPace(double /*statements_per_second*/) {}
+
   // True once the user closed the window: the run ends at once.
   virtual bool QuitRequested() const { return false; }
 

@@ -9,6 +9,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/pace.h"
 #include "platform/process_end.h"
 #include "platform/speaker.h"
 
@@ -24,7 +25,6 @@ constexpr double kLongestWaitSeconds = 1e9;
 constexpr auto kRestSlice = std::chrono::milliseconds(20);
 constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 constexpr uint32_t kTicksPerDay = 0x1800B0;
-constexpr int kStatementsPerPoll = 1000;
 
 Steady::duration Span(double seconds) {
   seconds = seconds > 0 ? std::min(seconds, kLongestWaitSeconds) : 0;  // NaN too
@@ -145,19 +145,22 @@ void StoreTicks(Machine& m) {
 
 namespace {
 
-// Every poll spends at least one statement, so that a wait that polls ends too.
-void SpendStatements(Machine& m) {
+// Every poll spends at least one statement of the budget, so that a wait that polls
+// ends too.
+void SpendStatements(Machine& m, int statements) {
   ClockState& c = m.clock;
   if (c.statement_budget < 0) return;
-  c.statement_budget -= std::max(kStatementsPerPoll - c.poll_countdown, 1);
+  c.statement_budget -= std::max(statements, 1);
   if (c.statement_budget < 0) throw ProcessEnd{kExitTimeout};
 }
 
 }  // namespace
 
 void SlowPoll(Machine& m) {
-  SpendStatements(m);
-  m.clock.poll_countdown = kStatementsPerPoll;
+  int interval = pace::PollInterval(m);
+  int statements = std::max(interval - m.clock.poll_countdown, 0);
+  SpendStatements(m, statements);
+  m.clock.poll_countdown = interval;
   m.host->Pump();
   speaker::Service(m);
   PresentScreen(m);
@@ -166,6 +169,7 @@ void SlowPoll(Machine& m) {
   input::TakeWaitingBreak(m);
   CheckTimeout(m);
   keyboard::CheckBreak(m);
+  pace::Keep(m, statements);
 }
 
 Steady::time_point DeadlineIn(const Machine& m, double seconds) {

@@ -65,6 +65,7 @@ void SetUpClock(Machine& m) {
         m.clock.run_start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                 std::chrono::duration<double>(m.options.timeout_seconds));
   }
+  if (m.options.pace > 0) pace::Set(m, m.options.pace);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/mouse.h"
+#include "platform/pace.h"
 #include "platform/random.h"
 #include "platform/run_options.h"
 #include "platform/speaker.h"
@@ -36,6 +37,7 @@ struct Machine {
   KeyboardState keyboard;
   MouseState mouse;
   ClockState clock;
+  PaceState pace;
   SpeakerState speaker;
   RandomState random;
   InputState input;
@@ -67,7 +69,7 @@ inline void PassTick(Machine& m) {
 }
 
 // Once per statement: moves virtual time by 1 microsecond, and every thousand or so
-// statements (or at once when the trap is set) runs the slow poll.
+// statements (fewer under a pace; or at once when the trap is set) runs the slow poll.
 inline void StatementTick(Machine& m) {
   if (m.clock.virtual_time) m.clock.virtual_seconds += 1e-6;
   if (--m.clock.poll_countdown <= 0 || m.keyboard.break_trap) clock::SlowPoll(m);

@@ -5,6 +5,7 @@
 
 #include "platform/charset.h"
 #include "platform/dos.h"
+#include "platform/pace.h"
 
 namespace platform {
 namespace {
@@ -62,13 +63,24 @@ bool SetDisplay(RunOptions& options, std::string_view value) {
   return false;
 }
 
-bool SetTimeout(RunOptions& options, std::string_view value) {
-  double seconds = 0;
-  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+// A positive, finite number, the whole value.
+bool ReadPositive(std::string_view value, double& number) {
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
   if (value.empty() || ec != std::errc() || end != value.data() + value.size()) return false;
-  if (!std::isfinite(seconds) || seconds <= 0) return false;
-  options.timeout_seconds = seconds;
-  return true;
+  return std::isfinite(number) && number > 0;
+}
+
+bool SetTimeout(RunOptions& options, std::string_view value) {
+  return ReadPositive(value, options.timeout_seconds);
+}
+
+// --pace alone is the pace of a PC of the time.
+bool SetPace(RunOptions& options, bool has_value, std::string_view value) {
+  if (!has_value) {
+    options.pace = pace::kDefault;
+    return true;
+  }
+  return ReadPositive(value, options.pace) && options.pace <= 1e9;
 }
 
 bool SetScaling(RunOptions& options, std::string_view value) {
@@ -107,6 +119,10 @@ std::string ApplyOption(RunOptions& options, std::string_view arg) {
   if (name == "timeout") {
     if (SetTimeout(options, value)) return {};
     return Complaint("--timeout must be a positive number of seconds");
+  }
+  if (name == "pace") {
+    if (SetPace(options, has_value, value)) return {};
+    return Complaint("--pace must be a number of statements a second (--pace=2000)");
   }
   if (name == "scaling") {
     if (SetScaling(options, value)) return {};
@@ -166,6 +182,8 @@ std::string HostOptionsHelp(const std::string& program) {
          "  --sound-log=FILE      every tone as a line: start, frequency, duration\n"
          "  --wav=FILE            what the speaker played, as a WAV file\n"
          "  --record=FILE         what was typed and clicked, as a keys script\n"
+         "  --pace[=N]            at most N statements a second (default 2000, a PC of\n"
+         "                        the time), for programs that wait with loops\n"
          "  --scaling=MODE        aspect, integer or stretch: how the window scales\n"
          "  --help                this text\n"
          "  --version             the version\n" +

@@ -13,6 +13,7 @@ struct RunOptions {
   std::string keys_file;
   bool virtual_time = false;
   double timeout_seconds = 0;  // 0: none
+  double pace = 0;             // statements a second; 0: full speed
   std::string screen_dump, screen_raw, vga_dump, screenshot, sound_log, wav, record;
   std::string scaling = "aspect";
   bool help = false, version = false;

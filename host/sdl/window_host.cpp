@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <utility>
 
 #include "host/live_host.h"
 #include "host/utf8.h"
@@ -46,6 +47,16 @@ void FirstSize(int& width, int& height) {
   }
 }
 
+// The title while the run goes at a pace, and the notice when it goes back to full
+// speed.
+std::string PaceTitle(double statements_per_second) {
+  if (statements_per_second <= 0) return kTitle;
+  char title[96];
+  std::snprintf(title, sizeof title, "%s - %.0f statements a second (Ctrl+F11 slower, Ctrl+F12 faster)",
+                kTitle, statements_per_second);
+  return title;
+}
+
 std::string FreeScreenshotName() {
   char name[32];
   for (int n = 1; n <= 999; ++n) {
@@ -67,6 +78,8 @@ class WindowHost final : public LiveHost {
   void Pump() override;
   bool ReportsKeyReleases() const override { return true; }
   bool QuitRequested() const override { return quit_; }
+  int TakePaceSteps() override { return std::exchange(pace_steps_, 0); }
+  void ShowPace(double statements_per_second) override;
   void ShowLastScreen(const ScreenView& view) override;
   void HandOver() override;
   void Shutdown() override;
@@ -111,6 +124,9 @@ class WindowHost final : public LiveHost {
   Clock::duration frame_time_ = std::chrono::microseconds(16667);
   Clock::time_point next_event_pump_{};
   Clock::time_point title_reset_at_ = kNever;
+  std::string title_ = kTitle;  // the title when no notice shows
+  bool paced_ = false;
+  int pace_steps_ = 0;          // Ctrl+F11 and Ctrl+F12 not yet taken
   bool pointer_shown_ = false;
 
   uint16_t press_mod_ = 0;  // the modifiers of the last press, for the text it types
@@ -166,7 +182,7 @@ bool WindowHost::PictureStale(Clock::time_point now) const {
 void WindowHost::DrawIfDue(Clock::time_point now) {
   if (shut_down_) return;
   if (now >= title_reset_at_) {
-    SDL_SetWindowTitle(window_, kTitle);
+    SDL_SetWindowTitle(window_, title_.c_str());
     title_reset_at_ = kNever;
   }
   if (surface_lost_) {
@@ -415,18 +431,36 @@ void WindowHost::HandleButton(const SDL_MouseButtonEvent& button) {
 
 // ---- The window's own keys
 
-// Alt+Enter and Ctrl+F5 belong to the window, not to the PC; true when `key` is one.
+// Alt+Enter, Ctrl+F5, Ctrl+F11 and Ctrl+F12 belong to the window, not to the PC; true
+// when `key` is one.
 bool WindowHost::HostKey(const SDL_KeyboardEvent& key) {
   SDL_Scancode code = key.keysym.scancode;
+  bool ctrl = key.keysym.mod & KMOD_CTRL;
   bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
   bool full_screen = enter && (key.keysym.mod & KMOD_ALT);
-  bool screenshot = code == SDL_SCANCODE_F5 && (key.keysym.mod & KMOD_CTRL);
-  if (!full_screen && !screenshot) return false;
+  bool screenshot = code == SDL_SCANCODE_F5 && ctrl;
+  int pace_step = !ctrl ? 0 : code == SDL_SCANCODE_F11 ? -1 : code == SDL_SCANCODE_F12 ? 1 : 0;
+  if (!full_screen && !screenshot && pace_step == 0) return false;
   swallowed_[code] = true;
+  pace_steps_ += pace_step;  // held down, the key steps on
   if (key.repeat) return true;
   if (full_screen) ToggleFullScreen();
   if (screenshot) SaveScreenshot(Clock::now());
   return true;
+}
+
+void WindowHost::ShowPace(double statements_per_second) {
+  bool paced = statements_per_second > 0;
+  title_ = PaceTitle(statements_per_second);
+  if (paced || paced_) {
+    if (paced) {
+      SDL_SetWindowTitle(window_, title_.c_str());
+      title_reset_at_ = kNever;
+    } else {
+      Notice(std::string(kTitle) + " - full speed", Clock::now());
+    }
+  }
+  paced_ = paced;
 }
 
 void WindowHost::ToggleFullScreen() {

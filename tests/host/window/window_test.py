@@ -293,6 +293,30 @@ def case_last_screen(qmark, work):
         live.stop()
 
 
+def window_title(live):
+    return subprocess.run(["xdotool", "getwindowname", live.window],
+                          capture_output=True, text=True).stdout.strip()
+
+
+def case_pace_keys(qmark, work):
+    """Ctrl+F11 and Ctrl+F12 lower and raise the pace, and the title shows it."""
+    (work / "busy.qm").write_text('LOOP\n  X = X + 1\nCYCLE\n')
+    live = Live(qmark, work, ["--pace=1000", "busy.qm"])
+    try:
+        def title_says(pace):
+            return lambda: f"- {pace} statements a second" in window_title(live)
+        until("the pace in the title", title_says(1000))
+        live.xdotool("key", "ctrl+F12")
+        until("a faster pace", title_says(2000))
+        live.xdotool("key", "ctrl+F11", "ctrl+F11", "ctrl+F11")
+        until("a slower pace", title_says(250))
+        live.xdotool("key", "ctrl+c")
+        live.xdotool("key", "Return")  # the closing "Press any key"
+        check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
+    finally:
+        live.stop()
+
+
 class Pointer:
     """The X pointer's image, read through the X fixes library by ctypes: a program
     that hides the pointer over its window gets a blank one."""
@@ -432,7 +456,7 @@ def case_editor_sprite(qmred, work):
 
 
 CASES = [case_text_colours, case_vga_text, case_keys_and_mouse, case_break_in_loop,
-         case_last_screen]
+         case_last_screen, case_pace_keys]
 EDITOR_CASES = [case_editor_sprite]
 
 

@@ -80,9 +80,18 @@ TEST(CommandLine, AWrongOptionIsNamed) {
       {{"--screen-dump="}, "--screen-dump needs a file name (--screen-dump=FILE)"},
       {{"--virtual-time=yes"}, "--virtual-time takes no value"},
       {{"--scaling=huge"}, "--scaling must be aspect, integer or stretch"},
+      {{"--pace=0"}, "--pace must be a number of statements a second (--pace=2000)"},
+      {{"--pace=fast"}, "--pace must be a number of statements a second (--pace=2000)"},
+      {{"--pace="}, "--pace must be a number of statements a second (--pace=2000)"},
   };
   std::string prefix = std::string(host::ProgramName()) + ": ";
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, prefix + c.complaint);
+}
+
+TEST(CommandLine, APaceAloneIsThatOfAPcOfTheTime) {
+  EXPECT_EQ(Parse({"--pace=500"}).options.pace, 500);
+  EXPECT_EQ(Parse({"--pace", "GAME"}).options.pace, 2000);
+  EXPECT_EQ(Parse({"GAME"}).options.pace, 0);
 }
 
 TEST(CommandLine, ExistingHostPathsReachTheTailInDosForm) {
