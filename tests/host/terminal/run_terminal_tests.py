@@ -296,6 +296,20 @@ def case_thin_shapes(pane_for):
         expect_restored(pane, status, screen, 0)
 
 
+def case_picture_without_alternate_screen(pane_for):
+    """A terminal without an alternate screen keeps what was drawn: the picture is
+    cleared at the end, so that the shell's prompt does not land on it."""
+    for term in ("linux", "vt100"):
+        pane = pane_for("shapes.qm", 100, 30, {"TERM": term})
+        pane.wait_for("the picture", lambda s: s.count(UPPER_HALF) >= 2000)
+        pane.send("Enter")
+        status, screen = pane.wait_end()
+        expect_restored(pane, status, screen, 0)
+        expect(UPPER_HALF not in screen, "TERM=%s: the picture stayed:\n%s" % (term, screen))
+        expect(screen.startswith("MODES SAME"),
+               "TERM=%s: the shell does not go on at the top:\n%s" % (term, screen))
+
+
 def case_fatal_error(pane_for):
     """A fatal error gives the terminal back and leaves its message readable."""
     pane = pane_for("missing_launch.qm", 100, 30)
@@ -417,7 +431,8 @@ def case_not_a_terminal(qmark, work):
            "not one line on standard error:\n" + result.stderr)
 
 
-TMUX_CASES = [case_name_and_resize, case_picture, case_thin_shapes, case_fatal_error, case_mouse,
+TMUX_CASES = [case_name_and_resize, case_picture, case_thin_shapes,
+              case_picture_without_alternate_screen, case_fatal_error, case_mouse,
               case_break_in_loop, case_editor_sprite, case_editor_break]
 
 
