@@ -176,9 +176,10 @@ class HalfColours {
 
   uint32_t Of(const Block& half, const Block& around) {
     near_.Count(frame_, around);
-    uint8_t background = near_.Commonest(frame_, {0, 0, 0});
-    if (2 * near_.Of(background) <= near_.Total())
+    uint8_t background = near_.Commonest(frame_, {0, 0, 0});  // more than half has no equal
+    if (2 * near_.Of(background) <= near_.Total()) {
       return TerminalColour(Average(frame_, half), colours_);
+    }
     Rgb plain = frame_.palette[background];
     drawn_.Count(frame_, half, background);
     if (drawn_.Total() == 0) return TerminalColour(plain, colours_);
@@ -231,22 +232,17 @@ void SampleCells(const ScreenView& view, int columns, int rows, const Area& area
   cells.assign(std::size_t(columns) * std::size_t(rows), black << 32 | black);
   HalfColours half_colours(view, colours);
   for (int cy = 0; cy < area.rows; ++cy) {
-    Block upper{}, lower{}, upper_around{}, lower_around{};
-    Span(2 * cy, 2 * area.rows, kHeight, upper.y0, upper.y1);
-    Span(2 * cy + 1, 2 * area.rows, kHeight, lower.y0, lower.y1);
-    SpanAround(2 * cy, 2 * area.rows, kHeight, upper_around.y0, upper_around.y1);
-    SpanAround(2 * cy + 1, 2 * area.rows, kHeight, lower_around.y0, lower_around.y1);
     for (int cx = 0; cx < area.columns; ++cx) {
-      Span(cx, area.columns, kWidth, upper.x0, upper.x1);
-      SpanAround(cx, area.columns, kWidth, upper_around.x0, upper_around.x1);
-      lower.x0 = upper.x0;
-      lower.x1 = upper.x1;
-      lower_around.x0 = upper_around.x0;
-      lower_around.x1 = upper_around.x1;
-      uint64_t top = half_colours.Of(upper, upper_around);
-      uint64_t bottom = half_colours.Of(lower, lower_around);
-      cells[std::size_t(area.y + cy) * std::size_t(columns) + std::size_t(area.x + cx)] =
-          top << 32 | bottom;
+      uint64_t code = 0;  // the upper half's colour, then the lower one's
+      for (int half = 2 * cy; half <= 2 * cy + 1; ++half) {
+        Block block{}, around{};
+        Span(cx, area.columns, kWidth, block.x0, block.x1);
+        SpanAround(cx, area.columns, kWidth, around.x0, around.x1);
+        Span(half, 2 * area.rows, kHeight, block.y0, block.y1);
+        SpanAround(half, 2 * area.rows, kHeight, around.y0, around.y1);
+        code = code << 32 | half_colours.Of(block, around);
+      }
+      cells[std::size_t(area.y + cy) * std::size_t(columns) + std::size_t(area.x + cx)] = code;
     }
   }
 }
