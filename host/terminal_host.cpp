@@ -144,9 +144,11 @@ TerminalHost::TerminalHost(SCREEN* screen, Scaling scaling, const termios& shell
   std::string reset;
   if (motion_) reset += kMotionOff;
   if (xterm_mouse_) reset += kXtermMouseOff;
+  std::string leave_alternate = terminal::TerminfoString("rmcup");
   reset += terminal::TerminfoString("sgr0") + terminal::TerminfoString("cnorm") +
-           terminal::TerminfoString("rmkx") + terminal::TerminfoString("rmcup");
-  terminal::ArmRestore(reset, shell_mode);
+           terminal::TerminfoString("rmkx") + leave_alternate;
+  std::string clear_picture = leave_alternate.empty() ? terminal::TerminfoString("clear") : "";
+  terminal::ArmRestore(reset, clear_picture, shell_mode);
   terminal::SetScreenOwned(true);
   terminal::HoldStandardError();
 }
@@ -165,6 +167,7 @@ void TerminalHost::LeaveCurses() {
   if (motion_) terminal::WriteToTerminal(kMotionOff);
   curs_set(1);
   endwin();
+  terminal::ClearShownPicture();
   in_curses_ = false;
   terminal::SetScreenOwned(false);
 }
@@ -257,6 +260,7 @@ void TerminalHost::Draw(Clock::time_point now) {
 void TerminalHost::FromPicture() {
   if (raw_drawn_) clearok(curscr, TRUE);
   raw_drawn_ = false;
+  terminal::SetPictureShown(false);
   picture_.cells.clear();
 }
 
@@ -298,6 +302,7 @@ void TerminalHost::DrawPicture(const ScreenView& view, int columns, int rows) {
   out += "\x1b[H";
   terminal::WriteToTerminal(out);
   raw_drawn_ = true;
+  terminal::SetPictureShown(true);
 }
 
 void TerminalHost::DrawTooSmall(int columns, int rows) {

@@ -92,16 +92,25 @@ DriverPoint DriverPointOf(int column, int row, bool graphics, const Area& pictur
 // end the process their way); a signal that ends the process goes on to these.
 void KeepSignalActions();
 
-// From now on a fatal signal or the process's exit writes `reset` to standard output and
-// sets the terminal to `shell_mode` before the process ends (only while the screen is
-// owned). Installs the signal handlers once.
-void ArmRestore(const std::string& reset, const termios& shell_mode);
+// From now on a fatal signal or the process's exit writes `reset` to standard output
+// (then `clear_picture` while the picture is shown) and sets the terminal to
+// `shell_mode` before the process ends (only while the screen is owned). Installs the
+// signal handlers once.
+void ArmRestore(const std::string& reset, const std::string& clear_picture,
+                const termios& shell_mode);
 
 // Writes to the terminal past curses (which must have nothing of its own unwritten).
 void WriteToTerminal(std::string_view bytes);
 
 // Whether the screen is in curses mode, so that a signal must give it back.
 void SetScreenOwned(bool owned);
+
+// Whether the picture is on the terminal, so that leaving must clear it: a terminal
+// without an alternate screen keeps what was drawn, and the shell's prompt would land
+// on the picture. Clearing writes the `clear_picture` given to ArmRestore (empty where
+// the alternate screen takes the picture away) and forgets the picture.
+void SetPictureShown(bool shown);
+void ClearShownPicture();
 
 // Removes the signal handlers again (the terminal is given back for good).
 void DisarmRestore();

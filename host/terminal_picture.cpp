@@ -1,8 +1,9 @@
 // Mode 13h in a terminal: every cell is a half block "▀", its foreground the upper
-// pixel and its background the lower one, each the average colour of the block of the
-// 320 x 200 picture that the half covers. Curses knows nothing of 24-bit colour on most
-// terminals, so the picture is written as escape sequences of its own, and only the
-// cells that changed since the last frame.
+// pixel and its background the lower one, each showing the block of the 320 x 200
+// picture that the half covers: a drawing on a plain background in its own colour,
+// anything else as the block's average (HalfColours). Curses knows nothing of 24-bit
+// colour on most terminals, so the picture is written as escape sequences of its own,
+// and only the cells that changed since the last frame.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -42,11 +43,12 @@ uint32_t Nearest256(Rgb rgb) {
   return uint32_t(16 + 36 * r + 6 * g + b);
 }
 
-uint32_t NearestAnsi(Rgb rgb, int count) {
+// The nearest of the first `count` ANSI colours, other than `unwanted` (none: -1).
+uint32_t NearestAnsi(Rgb rgb, int count, int unwanted = -1) {
   int best = 0, best_distance = 1 << 30;
   for (int pc = 0; pc < 16; ++pc) {
     int ansi = kAnsiOfPc[pc];
-    if (ansi >= count) continue;
+    if (ansi >= count || ansi == unwanted) continue;
     Rgb c = kTextColours[pc];
     int d = Distance(rgb, c.r, c.g, c.b);
     if (d < best_distance) {
@@ -77,22 +79,137 @@ void AppendColour(std::string& out, bool foreground, uint32_t colour, Colours co
   out += text;
 }
 
-// The average colour of the picture's pixels [x0, x1) x [y0, y1).
-Rgb BlockColour(const ScreenView& view, const std::array<Rgb, 256>& palette, int x0, int x1, int y0,
-                int y1) {
-  unsigned r = 0, g = 0, b = 0;
-  for (int y = y0; y < y1; ++y) {
-    const uint8_t* row = view.vga + y * kWidth;
-    for (int x = x0; x < x1; ++x) {
-      Rgb c = palette[row[x]];
+// The picture's pixels as colours: a colour is the first palette index that holds it,
+// since a program may give two indices the same colour.
+struct Frame {
+  explicit Frame(const ScreenView& view) : vga(view.vga), palette(PaletteOf(view)) {
+    for (int i = 0; i < 256; ++i) {
+      int j = 0;
+      while (palette[j].r != palette[i].r || palette[j].g != palette[i].g ||
+             palette[j].b != palette[i].b) {
+        ++j;
+      }
+      first[i] = uint8_t(j);
+    }
+  }
+  uint8_t At(int x, int y) const { return first[vga[y * kWidth + x]]; }
+
+  const uint8_t* vga;
+  std::array<Rgb, 256> palette;
+  std::array<uint8_t, 256> first{};
+};
+
+// The pixels [x0, x1) x [y0, y1) of the picture.
+struct Block {
+  int x0, x1, y0, y1;
+};
+
+// How often each colour occurs in a block, leaving out one colour (or none: -1). Kept
+// from half to half, since clearing all 256 counts each time would cost more than
+// counting.
+class Counts {
+ public:
+  void Count(const Frame& frame, const Block& block, int left_out = -1) {
+    for (int i = 0; i < colours_; ++i) of_[seen_[i]] = 0;
+    colours_ = 0;
+    total_ = 0;
+    for (int y = block.y0; y < block.y1; ++y) {
+      for (int x = block.x0; x < block.x1; ++x) {
+        uint8_t colour = frame.At(x, y);
+        if (colour == left_out) continue;
+        if (of_[colour]++ == 0) seen_[colours_++] = colour;
+        ++total_;
+      }
+    }
+  }
+
+  // The commonest colour (of equal ones, the farthest from `from`); there is one.
+  uint8_t Commonest(const Frame& frame, Rgb from) const {
+    uint8_t best = seen_[0];
+    for (int i = 1; i < colours_; ++i) {
+      uint8_t colour = seen_[i];
+      if (of_[colour] > of_[best] ||
+          (of_[colour] == of_[best] && Distance(frame.palette[colour], from.r, from.g, from.b) >
+                                           Distance(frame.palette[best], from.r, from.g, from.b))) {
+        best = colour;
+      }
+    }
+    return best;
+  }
+
+  int Of(uint8_t colour) const { return of_[colour]; }
+  int Total() const { return total_; }
+
+ private:
+  std::array<int, 256> of_{};
+  std::array<uint8_t, 256> seen_{};
+  int colours_ = 0, total_ = 0;
+};
+
+// The average colour of the block's pixels, leaving out one colour (or none: -1); the
+// block holds at least one pixel of another colour.
+Rgb Average(const Frame& frame, const Block& block, int left_out = -1) {
+  unsigned r = 0, g = 0, b = 0, n = 0;
+  for (int y = block.y0; y < block.y1; ++y) {
+    for (int x = block.x0; x < block.x1; ++x) {
+      uint8_t colour = frame.At(x, y);
+      if (colour == left_out) continue;
+      Rgb c = frame.palette[colour];
       r += c.r;
       g += c.g;
       b += c.b;
+      ++n;
     }
   }
-  unsigned n = unsigned((x1 - x0) * (y1 - y0));
   return {uint8_t((r + n / 2) / n), uint8_t((g + n / 2) / n), uint8_t((b + n / 2) / n)};
 }
+
+// The colour of a half cell, in the terminal's colours, from the pixels of the block it
+// covers and of the blocks next to it. Where the pixels around are mostly of one colour,
+// a background, whatever is drawn on it wins however thin it is, so that one-pixel lines
+// keep their colour: the drawing's commonest colour when it is at least half of it, else
+// its average. Elsewhere (a photograph, a fine pattern) the half shows the average of its
+// pixels.
+class HalfColours {
+ public:
+  HalfColours(const ScreenView& view, Colours colours) : frame_(view), colours_(colours) {}
+
+  uint32_t Of(const Block& half, const Block& around) {
+    near_.Count(frame_, around);
+    uint8_t background = near_.Commonest(frame_, {0, 0, 0});  // more than half has no equal
+    if (2 * near_.Of(background) <= near_.Total()) {
+      return TerminalColour(Average(frame_, half), colours_);
+    }
+    Rgb plain = frame_.palette[background];
+    drawn_.Count(frame_, half, background);
+    if (drawn_.Total() == 0) return TerminalColour(plain, colours_);
+    uint8_t commonest = drawn_.Commonest(frame_, plain);
+    Rgb drawing = 2 * drawn_.Of(commonest) >= drawn_.Total() ? frame_.palette[commonest]
+                                                             : Average(frame_, half, background);
+    return Visible(drawing, plain);
+  }
+
+ private:
+  // Among 8 or 16 colours a drawing may be nearest to its background's colour (light blue
+  // on blue, say); when the two differ as much as the PC's neighbouring colours do, the
+  // drawing takes the nearest other colour. 256 colours lie too close together for that.
+  uint32_t Visible(Rgb drawing, Rgb plain) const {
+    uint32_t shown = TerminalColour(drawing, colours_);
+    bool few = colours_ == Colours::Eight || colours_ == Colours::Sixteen;
+    if (!few || shown != TerminalColour(plain, colours_) ||
+        Distance(drawing, plain.r, plain.g, plain.b) < kApart) {
+      return shown;
+    }
+    return NearestAnsi(drawing, colours_ == Colours::Eight ? 8 : 16, int(shown));
+  }
+
+  // How far black is from dark grey, or blue from light blue.
+  static constexpr int kApart = 9 * 85 * 85;
+
+  Frame frame_;
+  Colours colours_;
+  Counts near_, drawn_;
+};
 
 // The pixels [first, last) that part `i` of `parts` covers along a side of `size`;
 // never empty, so a picture larger than the screen repeats pixels.
@@ -101,23 +218,31 @@ void Span(int i, int parts, int size, int& first, int& last) {
   last = std::max(first + 1, (i + 1) * size / parts);
 }
 
+// The pixels from part `i - 1` to part `i + 1`, those that are there.
+void SpanAround(int i, int parts, int size, int& first, int& last) {
+  int unused = 0;
+  Span(std::max(i - 1, 0), parts, size, first, unused);
+  Span(std::min(i + 1, parts - 1), parts, size, unused, last);
+}
+
 // The code of every cell of the terminal: black around the picture.
 void SampleCells(const ScreenView& view, int columns, int rows, const Area& area, Colours colours,
                  std::vector<uint64_t>& cells) {
   uint64_t black = TerminalColour({0, 0, 0}, colours);
   cells.assign(std::size_t(columns) * std::size_t(rows), black << 32 | black);
-  std::array<Rgb, 256> palette = PaletteOf(view);
+  HalfColours half_colours(view, colours);
   for (int cy = 0; cy < area.rows; ++cy) {
-    int upper0, upper1, lower0, lower1;
-    Span(2 * cy, 2 * area.rows, kHeight, upper0, upper1);
-    Span(2 * cy + 1, 2 * area.rows, kHeight, lower0, lower1);
     for (int cx = 0; cx < area.columns; ++cx) {
-      int x0, x1;
-      Span(cx, area.columns, kWidth, x0, x1);
-      uint64_t upper = TerminalColour(BlockColour(view, palette, x0, x1, upper0, upper1), colours);
-      uint64_t lower = TerminalColour(BlockColour(view, palette, x0, x1, lower0, lower1), colours);
-      cells[std::size_t(area.y + cy) * std::size_t(columns) + std::size_t(area.x + cx)] =
-          upper << 32 | lower;
+      uint64_t code = 0;  // the upper half's colour, then the lower one's
+      for (int half = 2 * cy; half <= 2 * cy + 1; ++half) {
+        Block block{}, around{};
+        Span(cx, area.columns, kWidth, block.x0, block.x1);
+        SpanAround(cx, area.columns, kWidth, around.x0, around.x1);
+        Span(half, 2 * area.rows, kHeight, block.y0, block.y1);
+        SpanAround(half, 2 * area.rows, kHeight, around.y0, around.y1);
+        code = code << 32 | half_colours.Of(block, around);
+      }
+      cells[std::size_t(area.y + cy) * std::size_t(columns) + std::size_t(area.x + cx)] = code;
     }
   }
 }

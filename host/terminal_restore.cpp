@@ -30,8 +30,11 @@ constexpr int kSignalCount = int(sizeof kSignals / sizeof kSignals[0]);
 struct RestoreState {
   char reset[512] = {};
   std::size_t reset_size = 0;
+  char clear_picture[64] = {};
+  std::size_t clear_picture_size = 0;
   termios shell_mode{};
   volatile sig_atomic_t owned = 0;
+  volatile sig_atomic_t picture_shown = 0;
   bool armed = false;
   bool exit_hook = false;
   struct sigaction previous[kSignalCount] = {};
@@ -53,11 +56,19 @@ void WriteAll(int fd, const char* data, std::size_t size) {
   }
 }
 
+// Clears the picture when it is on a screen that stays (async-signal-safe).
+void ClearPictureNow() {
+  if (!state.picture_shown) return;
+  state.picture_shown = 0;
+  WriteAll(STDOUT_FILENO, state.clear_picture, state.clear_picture_size);
+}
+
 // Gives the screen back: async-signal-safe, so both the handlers and exit use it.
 void RestoreNow() {
   if (!state.owned) return;
   state.owned = 0;
   WriteAll(STDOUT_FILENO, state.reset, state.reset_size);
+  ClearPictureNow();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &state.shell_mode);
 }
 
@@ -117,9 +128,12 @@ void KeepSignalActions() {
   }
 }
 
-void ArmRestore(const std::string& reset, const termios& shell_mode) {
+void ArmRestore(const std::string& reset, const std::string& clear_picture,
+                const termios& shell_mode) {
   state.reset_size = std::min(reset.size(), sizeof state.reset);
   std::memcpy(state.reset, reset.data(), state.reset_size);
+  state.clear_picture_size = std::min(clear_picture.size(), sizeof state.clear_picture);
+  std::memcpy(state.clear_picture, clear_picture.data(), state.clear_picture_size);
   state.shell_mode = shell_mode;
   if (!state.exit_hook) state.exit_hook = std::atexit(AtExit) == 0;
   if (state.armed) return;
@@ -141,6 +155,14 @@ void WriteToTerminal(std::string_view bytes) {
 
 void SetScreenOwned(bool owned) {
   state.owned = owned ? 1 : 0;
+}
+
+void SetPictureShown(bool shown) {
+  state.picture_shown = shown ? 1 : 0;
+}
+
+void ClearShownPicture() {
+  ClearPictureNow();
 }
 
 void DisarmRestore() {

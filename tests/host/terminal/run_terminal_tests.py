@@ -44,9 +44,12 @@ class Failure(Exception):
 class Pane:
     """One tmux server with one pane running the wrapper."""
 
+    started = 0  # so that panes of one case have servers of their own
+
     def __init__(self, work, binary, program, width, height, env):
         self.work = work
-        self.socket = "qmterm-%d-%s" % (os.getpid(), os.path.basename(work))
+        Pane.started += 1
+        self.socket = "qmterm-%d-%s-%d" % (os.getpid(), os.path.basename(work), Pane.started)
         conf = os.path.join(work, "tmux.conf")
         with open(conf, "w") as f:
             f.write("set -g status off\n")
@@ -142,7 +145,8 @@ class Pane:
 
 def cell_colours(screen, column, row):
     """The foreground and background of a 0-based cell of a capture-pane -e screen, as
-    the text after 38; or 48; of their escape sequence ("2;R;G;B", "5;N") or "default"."""
+    the text after 38; or 48; of their escape sequence ("2;R;G;B", "5;N"), "ansi N" for
+    one of the 16 ANSI colours, or "default"."""
     colours = ["default", "default"]
     for y, line in enumerate(screen.split("\n")):
         x = 0
@@ -161,6 +165,11 @@ def cell_colours(screen, column, row):
                     params = params[count:]
                 elif code in ("", "0"):
                     colours = ["default", "default"]
+                elif code in ("39", "49"):
+                    colours[code == "49"] = "default"
+                elif code.isdigit() and int(code) // 10 in (3, 4, 9, 10):
+                    tens, unit = divmod(int(code), 10)
+                    colours[tens in (4, 10)] = "ansi %d" % (unit + (8 if tens >= 9 else 0))
     return tuple(colours)
 
 
@@ -236,6 +245,69 @@ def case_picture(pane_for):
     pane.send("Enter")
     status, screen = pane.wait_end()
     expect_restored(pane, status, screen, 0)
+
+
+# Pixels of shapes.qm on a black background, by colour: a one-pixel line across and
+# one down, the circle's top, bottom, left and right, and the box's sides.
+SHAPES = {
+    15: [(x, 10) for x in range(10, 151, 5)],
+    12: [(10, y) for y in range(20, 121, 5)],
+    10: [(220, 20), (220, 100), (180, 60), (260, 60)],
+    14: [(x, y) for x in range(130, 191, 5) for y in (30, 180)]
+        + [(x, y) for x in (130, 190) for y in range(30, 181, 5)],
+}
+VGA_COLOURS = {15: (255, 255, 255), 12: (255, 85, 85), 10: (85, 255, 85), 14: (255, 255, 85)}
+
+
+def picture_half(pixel_x, pixel_y, area):
+    """The 0-based cell (column, row) of a picture `area` (x, y, columns, rows) that
+    shows a pixel, and whether the pixel is in its lower half."""
+    x, y, columns, rows = area
+    column = max(c for c in range(columns) if c * 320 // columns <= pixel_x)
+    half = max(h for h in range(2 * rows) if h * 200 // (2 * rows) <= pixel_y)
+    return x + column, y + half // 2, half % 2 == 1
+
+
+def case_thin_shapes(pane_for):
+    """One-pixel lines, a circle and a box stay in their colour, not faded or gone, in
+    24-bit, 256 and 8 colours."""
+    area = (10, 0, 80, 30)  # the picture's part of a 100 x 30 terminal
+    kinds = [("24-bit", {"COLORTERM": "truecolor"}),
+             ("8 colours", {"TERM": "screen", "COLORTERM": ""})]
+    if "256color" in terminal_type():
+        kinds.insert(1, ("256 colours", {"COLORTERM": ""}))
+    for kind, env in kinds:
+        pane = pane_for("shapes.qm", 100, 30, env)
+        pane.wait_for("the picture", lambda s: s.count(UPPER_HALF) >= 2000)
+        screen = pane.screen(escapes=True)
+        background = cell_colours(screen, 95, 15)[0]
+        for colour, pixels in SHAPES.items():
+            shown = set()
+            for x, y in pixels:
+                column, row, lower = picture_half(x, y, area)
+                shown.add(cell_colours(screen, column, row)[lower])
+            expect(len(shown) == 1 and background not in shown,
+                   "%s: colour %d shows as %s on %s" % (kind, colour, sorted(shown), background))
+            if kind == "24-bit":
+                want = "2;%d;%d;%d" % VGA_COLOURS[colour]
+                expect(shown == {want}, "%s: colour %d shows as %s" % (kind, colour, shown))
+        pane.send("Enter")
+        status, screen = pane.wait_end()
+        expect_restored(pane, status, screen, 0)
+
+
+def case_picture_without_alternate_screen(pane_for):
+    """A terminal without an alternate screen keeps what was drawn: the picture is
+    cleared at the end, so that the shell's prompt does not land on it."""
+    for term in ("linux", "vt100"):
+        pane = pane_for("shapes.qm", 100, 30, {"TERM": term})
+        pane.wait_for("the picture", lambda s: s.count(UPPER_HALF) >= 2000)
+        pane.send("Enter")
+        status, screen = pane.wait_end()
+        expect_restored(pane, status, screen, 0)
+        expect(UPPER_HALF not in screen, "TERM=%s: the picture stayed:\n%s" % (term, screen))
+        expect(screen.startswith("MODES SAME"),
+               "TERM=%s: the shell does not go on at the top:\n%s" % (term, screen))
 
 
 def case_fatal_error(pane_for):
@@ -359,8 +431,9 @@ def case_not_a_terminal(qmark, work):
            "not one line on standard error:\n" + result.stderr)
 
 
-TMUX_CASES = [case_name_and_resize, case_picture, case_fatal_error, case_mouse, case_break_in_loop,
-              case_editor_sprite, case_editor_break]
+TMUX_CASES = [case_name_and_resize, case_picture, case_thin_shapes,
+              case_picture_without_alternate_screen, case_fatal_error, case_mouse,
+              case_break_in_loop, case_editor_sprite, case_editor_break]
 
 
 def main():
