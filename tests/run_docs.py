@@ -194,9 +194,12 @@ def run_example(example, qmark, keep):
 
 
 def check(example, run):
-    if run.timed_out or run.held_open:
+    if run.timed_out:
         example.problems.append(("timed out", f"still running after {CASE_TIMEOUT_S} s; killed"))
         return
+    if run.held_open:
+        example.problems.append(("left a process running",
+                                 f"qmark ended, but its output was still held open after {CASE_TIMEOUT_S} s"))
     if run.status != example.status:
         example.problems.append(("exit status differs",
                                  f"expected {example.status}, got {status_text(run)}"))
@@ -223,7 +226,7 @@ def check(example, run):
 def update(example):
     """Writes the screenshot of a run that ended as expected; True when it wrote one."""
     titles = [title for title, _ in example.problems]
-    if example.shot is None or "exit status differs" in titles or "timed out" in titles:
+    if not any(t in SCREENSHOT_PROBLEMS for t in titles) or "exit status differs" in titles:
         return False
     example.screenshot.parent.mkdir(parents=True, exist_ok=True)
     example.screenshot.write_bytes(example.shot)
