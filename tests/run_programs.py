@@ -153,6 +153,37 @@ def run_then(case, qmark, work, result):
                                 f"expected 0, got {proc.returncode}: {proc.stderr.decode(errors='replace')}"))
 
 
+class Run:
+    """What one run left: its streams and status, and whether it had to be killed."""
+    def __init__(self, stdout, stderr, status, timed_out, held_open):
+        self.stdout = stdout
+        self.stderr = stderr
+        self.status = status
+        self.timed_out = timed_out   # still running after CASE_TIMEOUT_S
+        self.held_open = held_open   # ended, but a process it started kept its output open
+
+
+def run_process(command, cwd, stdin=subprocess.DEVNULL):
+    """Runs command in its own process group, silent, for CASE_TIMEOUT_S at most."""
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    proc = subprocess.Popen(command, cwd=cwd, env=env, stdin=stdin,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            start_new_session=True)
+    try:
+        stdout, stderr = proc.communicate(timeout=CASE_TIMEOUT_S)
+        return Run(stdout, stderr, proc.returncode, False, False)
+    except subprocess.TimeoutExpired:
+        # qmark itself may have ended while a process it started still
+        # holds the output open; either way the group goes.
+        exited = proc.poll() is not None
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        stdout, stderr = proc.communicate()
+        return Run(stdout, stderr, proc.returncode, not exited, exited)
+
+
 def run_case(case, program, display, keep, qmark):
     result = Result(case)
     if case.accepted:
@@ -183,33 +214,18 @@ def run_case(case, program, display, keep, qmark):
         if stdin_path.exists():
             result.command += f" < {shlex.quote(str(stdin_path))}"
 
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy")
         stdin = open(stdin_path, "rb") if stdin_path.exists() else subprocess.DEVNULL
         try:
-            proc = subprocess.Popen(command, cwd=work, env=env, stdin=stdin,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                    start_new_session=True)
-            try:
-                result.stdout, result.stderr = proc.communicate(timeout=CASE_TIMEOUT_S)
-            except subprocess.TimeoutExpired:
-                # qmark itself may have ended while a process it started still
-                # holds the output open; either way the group goes.
-                exited = proc.poll() is not None
-                try:
-                    os.killpg(proc.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                result.stdout, result.stderr = proc.communicate()
-                if exited:
-                    result.problems.append(("left a process running",
-                                            f"qmark ended, but its output was still held open after "
-                                            f"{CASE_TIMEOUT_S} s; process group killed"))
-                else:
-                    result.timed_out = True
-            result.status = proc.returncode
+            run = run_process(command, work, stdin)
         finally:
             if stdin is not subprocess.DEVNULL:
                 stdin.close()
+        result.stdout, result.stderr, result.status = run.stdout, run.stderr, run.status
+        result.timed_out = run.timed_out
+        if run.held_open:
+            result.problems.append(("left a process running",
+                                    f"qmark ended, but its output was still held open after "
+                                    f"{CASE_TIMEOUT_S} s; process group killed"))
         if screen_dump.exists():
             result.screen = screen_dump.read_bytes()
 
