@@ -94,7 +94,8 @@ struct CapitalTable {
     for (int code = 0; code < 256; ++code) {
       capital[code] = uint8_t(code);
       char32_t glyph = kGlyphs[code];
-      bool small = (glyph >= U'a' && glyph <= U'z') || (glyph >= 0xE0 && glyph <= 0xFE && glyph != 0xF7);
+      bool small =
+          (glyph >= U'a' && glyph <= U'z') || (glyph >= 0xE0 && glyph <= 0xFE && glyph != 0xF7);
       int partner = small ? Cp437Of(glyph - 0x20) : -1;
       if (partner > 0) capital[code] = uint8_t(partner);
     }

@@ -93,7 +93,8 @@ std::string UnmappedMessage(std::string_view dos_name, const Unmapped& unmapped)
 Text Decode(std::string_view file_bytes) {
   Text text{SplitLines(file_bytes), {}};
   if (!IsUtf8Text(text.lines)) return text;
-  if (text.lines.front().starts_with(kByteOrderMark)) text.lines.front().erase(0, kByteOrderMark.size());
+  std::string& first = text.lines.front();
+  if (first.starts_with(kByteOrderMark)) first.erase(0, kByteOrderMark.size());
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     std::u32string missing;
     text.lines[i] = Cp437Line(text.lines[i], missing);
@@ -107,7 +108,9 @@ std::optional<std::vector<std::string>> Read(std::string_view dos_name) {
   std::string bytes;
   if (!file.OpenRead(dos_name) || !file.ReadAll(bytes)) return std::nullopt;
   Text text = Decode(bytes);
-  for (const Unmapped& unmapped : text.unmapped) host::Diagnostic(UnmappedMessage(dos_name, unmapped));
+  for (const Unmapped& unmapped : text.unmapped) {
+    host::Diagnostic(UnmappedMessage(dos_name, unmapped));
+  }
   return std::move(text.lines);
 }
 

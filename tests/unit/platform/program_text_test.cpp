@@ -28,11 +28,13 @@ TEST(ProgramText, OnlyWellFormedUtf8WithMoreThanAsciiIsDecoded) {
       {"ASCII", "SAY 1\nSAY 2", {"SAY 1", "SAY 2"}},
       {"UTF-8", "SAY \"caf\xC3\xA9 \xC2\xA3" "5 \xC2\xB1\"\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90",
        {"SAY \"caf\x82 \x9C" "5 \xF1\"", "\xDA\xC4\xBF"}},
-      {"code page 437 box drawing", "\xC9\xCD\xBB\n\xBA \x82\xBA", {"\xC9\xCD\xBB", "\xBA \x82\xBA"}},
+      {"code page 437 box drawing", "\xC9\xCD\xBB\n\xBA \x82\xBA",
+       {"\xC9\xCD\xBB", "\xBA \x82\xBA"}},
       {"UTF-8 but for one byte of another line", "\xC3\xA9\n\xE9", {"\xC3\xA9", "\xE9"}},
       {"a sequence cut by the line end", "\xC3\n\xA9", {"\xC3", "\xA9"}},
       {"what follows Ctrl-Z is not text", "\xC3\xA9\x1A\xFF", {"\x82"}},
-      {"a character whose code is Ctrl-Z stays in its line", "A\xE2\x86\x92" "B\nC", {"A\x1A" "B", "C"}},
+      {"a character whose code is Ctrl-Z stays in its line", "A\xE2\x86\x92" "B\nC",
+       {"A\x1A" "B", "C"}},
       {"a look-alike with a code", "\xCE\xB2", {"\xE1"}},  // Greek beta as sharp s
   };
   for (const Case& c : cases) {
