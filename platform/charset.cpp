@@ -82,6 +82,47 @@ int Cp437Of(char32_t ch) {
   return it->second;
 }
 
+namespace {
+
+// Small letters as their capitals, for the codes whose glyphs are letters of
+// ASCII or Latin-1 (where a small letter lies 20h above its capital, except ÷)
+// with a capital in the table.
+struct CapitalTable {
+  std::array<uint8_t, 256> capital{};
+
+  CapitalTable() {
+    for (int code = 0; code < 256; ++code) {
+      capital[code] = uint8_t(code);
+      char32_t glyph = kGlyphs[code];
+      bool small =
+          (glyph >= U'a' && glyph <= U'z') || (glyph >= 0xE0 && glyph <= 0xFE && glyph != 0xF7);
+      int partner = small ? Cp437Of(glyph - 0x20) : -1;
+      if (partner > 0) capital[code] = uint8_t(partner);
+    }
+  }
+};
+
+}  // namespace
+
+uint8_t CapitalOf(uint8_t code) {
+  static const CapitalTable table;
+  return table.capital[code];
+}
+
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t pos, char32_t& ch) {
+  host::Utf8Decoder decoder;
+  for (std::size_t end = pos; end < text.size();) {
+    if (decoder.Feed(uint8_t(text[end++]), ch)) {
+      std::string encoded;
+      host::AppendUtf8(encoded, ch);
+      // Longer than its own encoding: the decoder dropped bytes before it.
+      return encoded.size() == end - pos ? end - pos : 0;
+    }
+    if (!decoder.Partial()) return 0;
+  }
+  return 0;
+}
+
 std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& pos) {
   host::Utf8Decoder decoder;
   while (pos < utf8.size()) {

@@ -21,6 +21,16 @@ int Cp437Of(char32_t ch);
 // skipped. Nothing at the end of the text.
 std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& pos);
 
+// The length of the well-formed UTF-8 sequence at `pos` (`pos` inside `text`), its
+// character in `ch`; 0 when the bytes there are not one (a stray or missing
+// continuation byte, an overlong form, a surrogate, a code past U+10FFFF).
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t pos, char32_t& ch);
+
+// The capital of a small letter whose capital the code page also has: a to z and
+// the accented letters (82h é and 90h É, 91h æ and 92h Æ, ...), found through their
+// glyphs. Every other code is its own.
+uint8_t CapitalOf(uint8_t code);
+
 void AppendUtf8FromCp437(std::string& out, std::string_view cp437);
 std::string Utf8FromCp437(std::string_view cp437);
 

@@ -93,22 +93,9 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Letter case as DOS ignores it: a to z and the seven code page 437 letters that
-// have both cases, so a name upper-cased by the editor still finds the file.
-char Fold(char c) {
-  auto code = uint8_t(c);
-  if (code >= 'a' && code <= 'z') return char(code - 'a' + 'A');
-  switch (code) {
-    case 0x81: return char(0x9A);  // ü
-    case 0x82: return char(0x90);  // é
-    case 0x84: return char(0x8E);  // ä
-    case 0x86: return char(0x8F);  // å
-    case 0x87: return char(0x80);  // ç
-    case 0x94: return char(0x99);  // ö
-    case 0xA4: return char(0xA5);  // ñ
-    default: return c;
-  }
-}
+// Letter case as DOS ignores it: a to z and the accented letters that the code page
+// has in both cases, so a name upper-cased by the editor still finds the file.
+char Fold(char c) { return char(charset::CapitalOf(uint8_t(c))); }
 
 bool FoldedEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -118,25 +105,6 @@ bool FoldedEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The length of the UTF-8 sequence at `pos`, its character in `ch`; 0 when the bytes
-// there are not one.
-std::size_t SequenceAt(std::string_view s, std::size_t pos, char32_t& ch) {
-  auto lead = uint8_t(s[pos]);
-  std::size_t length = lead < 0x80             ? 1
-                       : (lead & 0xE0) == 0xC0 ? 2
-                       : (lead & 0xF0) == 0xE0 ? 3
-                       : (lead & 0xF8) == 0xF0 ? 4
-                                               : 0;
-  if (length == 0 || pos + length > s.size()) return 0;
-  ch = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    auto next = uint8_t(s[pos + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    ch = ch << 6 | (next & 0x3F);
-  }
-  return length;
-}
-
 // A host name as DOS shows it: code page 437, with "?" for each character the code
 // page lacks and each byte that is not UTF-8. `whole` tells whether none was replaced.
 std::string DosForm(std::string_view host_name, bool& whole) {
@@ -144,7 +112,7 @@ std::string DosForm(std::string_view host_name, bool& whole) {
   whole = true;
   for (std::size_t pos = 0; pos < host_name.size();) {
     char32_t ch = 0;
-    std::size_t length = SequenceAt(host_name, pos, ch);
+    std::size_t length = charset::Utf8SequenceAt(host_name, pos, ch);
     int code = length ? charset::Cp437Of(ch) : -1;
     if (code <= 0) {
       out += '?';

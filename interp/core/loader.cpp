@@ -1,4 +1,4 @@
-// Loading: pass 1 reads the file into the line store (comments stripped, lines
+// Loading: pass 1 reads the file's lines into the line store (comments stripped, lines
 // trimmed, one-line IFs split, PREPARE of plain variables done); pass 2 moves HOW TO
 // subprograms into their table, rewrites every line and checks its brackets.
 #include "interp/core/loader.h"
@@ -15,31 +15,6 @@
 
 namespace interp {
 namespace {
-
-constexpr char kEndOfFile = 0x1A;
-
-// Lines end at a carriage return (a line feed after it is skipped) or at a line
-// feed; Ctrl-Z ends the file.
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == kEndOfFile) break;
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      lines.push_back(std::move(line));
-      line.clear();
-      open = false;
-    } else {
-      line += c;
-      open = true;
-    }
-  }
-  if (open) lines.push_back(std::move(line));
-  return lines;
-}
 
 void StoreLine(Interpreter& in, std::string line) {
   LineStore& store = in.lines;
@@ -67,8 +42,8 @@ void StoreLine(Interpreter& in, std::string line) {
   store.Slot(n) = std::move(line);
 }
 
-void ReadPass(Interpreter& in, std::string_view bytes) {
-  for (std::string& raw : SplitLines(bytes)) {
+void ReadPass(Interpreter& in, std::vector<std::string> file_lines) {
+  for (std::string& raw : file_lines) {
     StripComment(raw);
     StoreLine(in, std::string(common::Trim(raw)));
   }
@@ -171,8 +146,8 @@ void ProcessPass(Interpreter& in, int last) {
 
 }  // namespace
 
-void LoadProgram(Interpreter& in, std::string_view file_bytes) {
-  ReadPass(in, file_bytes);
+void LoadProgram(Interpreter& in, std::vector<std::string> file_lines) {
+  ReadPass(in, std::move(file_lines));
   ProcessPass(in, in.lines.line_count);
 }
 

@@ -14,6 +14,7 @@
 #include "interp/expr/array_stack.h"
 #include "interp/media/display.h"
 #include "platform/keyboard.h"
+#include "platform/program_text.h"
 #include "platform/random.h"
 
 namespace interp {
@@ -158,16 +159,12 @@ void LoadAndRun(Interpreter& in, std::string name) {
   in.lines = LineStore{};  // nothing of an earlier program stays in the store
   in.line_plans = LinePlans{};
   if (name.find('.') == std::string::npos) name += ".QM";
-  platform::dos::File file;
-  std::string bytes;
-  if (!file.OpenRead(name) || !file.ReadAll(bytes)) {
-    FatalError(in, "Input file not found (" + name + "). Aborting.");
-  }
-  file.Close();
+  auto lines = platform::program_text::Read(name);
+  if (!lines) FatalError(in, "Input file not found (" + name + "). Aborting.");
   in.data_file.Close();
   in.data_file_mode = 0;
   SayText(in, "Reading file, tokenizing, and processing...", 0);
-  LoadProgram(in, bytes);
+  LoadProgram(in, std::move(*lines));
   if (!in.settings.bound_program_mode) SayText(in, "Done!", 1);
   RunProgram(in);
   CloseRun(in);

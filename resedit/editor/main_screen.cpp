@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/process_end.h"
+#include "platform/program_text.h"
 #include "resedit/editor/directory.h"
 #include "resedit/editor/editor.h"
 #include "resedit/editor/items.h"
@@ -60,12 +61,11 @@ bool HoldsSomething(const std::string& name) {
   return file.OpenRead(name) && file.Length().value_or(0) > 0;
 }
 
+// The program's lines as the interpreter reads them, UTF-8 files included.
 std::vector<std::string> ReadLines(Editor& ed, const std::string& name) {
-  platform::dos::File file;
-  if (!file.OpenRead(name)) FileFault(ed, "cannot read", name);
-  std::vector<std::string> lines;
-  for (std::string line; file.ReadLine(line);) lines.push_back(line);
-  return lines;
+  auto lines = platform::program_text::Read(name);
+  if (!lines) FileFault(ed, "cannot read", name);
+  return std::move(*lines);
 }
 
 void CreateResourceFile(Editor& ed) {

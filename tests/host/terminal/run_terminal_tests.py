@@ -320,6 +320,21 @@ def case_fatal_error(pane_for):
            "the fatal message is not shown:\n" + screen)
 
 
+def case_utf8_program(pane_for):
+    """A UTF-8 program shows its accents and box drawing; the line about a character
+    without a code waits on standard error until the terminal is given back."""
+    pane = pane_for("utf8_text.qm", 100, 30)
+    screen = pane.wait_text("Press any key to continue...")
+    expect("caf\u00e9 \u00a35 \u00b1" in screen, "the accents do not show:\n" + screen)
+    expect("\u250c\u2500\u2510 5 ?" in screen, "the box drawing does not show:\n" + screen)
+    expect("U+20AC" not in screen, "standard error was written over the screen:\n" + screen)
+    pane.send("Enter")
+    status, screen = pane.wait_end()
+    expect_restored(pane, status, screen, 0)
+    expect('UTF8_TEXT.QM, line 3: no code page 437 code for U+20AC "\u20ac"' in screen,
+           "the line about the character without a code is not shown:\n" + screen)
+
+
 def case_mouse(pane_for):
     """A press in the terminal reaches the program at its cell."""
     pane = pane_for("mouse.qm", 100, 30)
@@ -432,7 +447,7 @@ def case_not_a_terminal(qmark, work):
 
 
 TMUX_CASES = [case_name_and_resize, case_picture, case_thin_shapes,
-              case_picture_without_alternate_screen, case_fatal_error, case_mouse,
+              case_picture_without_alternate_screen, case_fatal_error, case_utf8_program, case_mouse,
               case_break_in_loop, case_editor_sprite, case_editor_break]
 
 

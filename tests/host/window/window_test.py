@@ -38,6 +38,7 @@ RUN_TIMEOUT_S = 60
 HERE = Path(__file__).resolve().parent
 
 YELLOW, WHITE, BLACK, BLUE = (255, 255, 85), (255, 255, 255), (0, 0, 0), (0, 0, 170)
+GREY = (170, 170, 170)
 VGA_RED = (170, 0, 0)  # colour register 4 of the default palette, 2Ah 00h 00h
 
 
@@ -197,6 +198,33 @@ def case_text_colours(qmark, work):
         differing = picture_cells_differing(saved, at_wait)
         check(len(differing) <= 1, f"Ctrl+F5 saved another picture: cells {sorted(differing)[:6]}")
         check(live.proc.poll() is None, "Ctrl+F5 reached the program as a key")
+        live.xdotool("key", "Return")
+        check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
+    finally:
+        live.stop()
+
+
+def case_utf8_program(qmark, work):
+    """A UTF-8 program draws the same glyphs as its code page 437 twin, and the
+    window shows them."""
+    (work / "utf8.qm").write_text('SAY "caf\u00e9 \u00a35 \u00b1"!\n', encoding="utf-8")
+    (work / "cp437.qm").write_bytes(b'SAY "caf\x82 \x9c5 \xf1"!\n')
+    (work / "shot.keys").write_text("{SHOT wait.png}")
+    shots = {}
+    for name in ("cp437", "utf8"):
+        run_scripted(qmark, work, [f"--screenshot={name}.png", f"--screen-dump={name}.txt",
+                                   "--keys=shot.keys", f"{name}.qm"])
+        shots[name] = pictures.read_png(work / f"{name}.png")
+    lines = (work / "utf8.txt").read_text(encoding="utf-8").split("\n")
+    check_text_colours(shots["utf8"], lines, "caf\u00e9 \u00a35 \u00b1", GREY, BLACK)
+    differing = picture_cells_differing(shots["utf8"], shots["cp437"])
+    check(not differing, f"the two files draw differently: cells {sorted(differing)[:6]}")
+
+    at_wait = pictures.read_png(work / "wait.png")  # the UTF-8 program's, the last made
+    live = Live(qmark, work, ["utf8.qm"])
+    try:
+        live.wait_for_picture(at_wait, cells_allowed=1)
+        live.xdotool("mousemove", "--window", live.window, "20", "20")
         live.xdotool("key", "Return")
         check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
     finally:
@@ -455,8 +483,8 @@ def case_editor_sprite(qmred, work):
           f"{[i for i in range(400) if data[i:i + 1] != want[i:i + 1]]}")
 
 
-CASES = [case_text_colours, case_vga_text, case_keys_and_mouse, case_break_in_loop,
-         case_last_screen, case_pace_keys]
+CASES = [case_text_colours, case_utf8_program, case_vga_text, case_keys_and_mouse,
+         case_break_in_loop, case_last_screen, case_pace_keys]
 EDITOR_CASES = [case_editor_sprite]
 
 

@@ -16,6 +16,7 @@
 #include "interp/core/loader.h"
 #include "interp/expr/variable_store.h"
 #include "platform/process_end.h"
+#include "platform/program_text.h"
 #include "tests/unit/interp/world.h"
 
 namespace interp {
@@ -246,7 +247,7 @@ TEST(Assembler, AnUndeclaredVariableBeeps) {
 }
 
 std::vector<std::string> Load(testing::World& w, std::string_view text) {
-  LoadProgram(w.in, text);
+  LoadProgram(w.in, platform::program_text::Decode(text).lines);
   return std::vector<std::string>(w.in.lines.entries.begin() + 1,
                                   w.in.lines.entries.begin() + 1 + w.in.lines.line_count);
 }

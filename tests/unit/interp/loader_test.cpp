@@ -6,6 +6,7 @@
 #include "interp/core/preprocess.h"
 #include "interp/expr/variable_store.h"
 #include "platform/process_end.h"
+#include "platform/program_text.h"
 #include "tests/unit/interp/world.h"
 
 namespace interp {
@@ -39,7 +40,7 @@ TEST(Preprocess, CommentsRespectQuotes) {
 }
 
 std::vector<std::string> Load(testing::World& w, std::string_view text) {
-  LoadProgram(w.in, text);
+  LoadProgram(w.in, platform::program_text::Decode(text).lines);
   return std::vector<std::string>(w.in.lines.entries.begin() + 1,
                                   w.in.lines.entries.begin() + 1 + w.in.lines.line_count);
 }

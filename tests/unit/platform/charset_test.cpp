@@ -74,6 +74,54 @@ TEST(Charset, CharactersWithoutACodeAreReported) {
   EXPECT_EQ(skipped, 2);
 }
 
+TEST(Charset, Utf8SequencesMustBeWellFormed) {
+  struct Case {
+    std::string text;
+    std::size_t pos, length;
+    char32_t ch;  // when the length is not 0
+  };
+  const Case cases[] = {
+      {"a", 0, 1, U'a'},
+      {"x\xC3\xA9", 1, 2, U'\u00E9'},
+      {"\xE2\x94\x80", 0, 3, U'\u2500'},
+      {"\xF0\x9F\x98\x80", 0, 4, U'\U0001F600'},
+      {"\xF4\x8F\xBF\xBF", 0, 4, U'\U0010FFFF'},
+      {"\xA9", 0, 0, 0},              // a continuation byte on its own
+      {"\xC3", 0, 0, 0},              // cut at the end
+      {"\xC3"
+       "A",
+       0, 0, 0},                      // cut by an ASCII byte
+      {"\xC3\xC3\xA9", 0, 0, 0},      // cut by another start
+      {"\xC0\xAF", 0, 0, 0},          // an overlong "/"
+      {"\xE0\x80\xAF", 0, 0, 0},      // another
+      {"\xED\xA0\x80", 0, 0, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0, 0},  // past U+10FFFF
+      {"\xFF", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    char32_t ch = 0;
+    EXPECT_EQ(charset::Utf8SequenceAt(c.text, c.pos, ch), c.length) << c.text;
+    if (c.length) {
+      EXPECT_EQ(ch, c.ch) << c.text;
+    }
+  }
+}
+
+// The code page's letters in both cases, and no others: a to z and eight accented pairs.
+TEST(Charset, CapitalsOfTheLettersWithBothCases) {
+  const std::pair<uint8_t, uint8_t> accented[] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
+                                                  {0x86, 0x8F}, {0x87, 0x80}, {0x91, 0x92},
+                                                  {0x94, 0x99}, {0xA4, 0xA5}};
+  for (int code = 0; code < 256; ++code) {
+    uint8_t want = uint8_t(code);
+    if (code >= 'a' && code <= 'z') want = uint8_t(code - 'a' + 'A');
+    for (auto [small, capital] : accented) {
+      if (code == small) want = capital;
+    }
+    EXPECT_EQ(charset::CapitalOf(uint8_t(code)), want) << code;
+  }
+}
+
 TEST(Charset, AppendUtf8WritesEveryLength) {
   std::string out;
   for (char32_t ch : {U'\x41', U'\u00E9', U'\u263A', U'\U0001F600'}) host::AppendUtf8(out, ch);

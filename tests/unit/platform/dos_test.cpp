@@ -240,6 +240,24 @@ TEST_F(DosNames, NamesOutsideTheCodePageShowAsQuestionMarksAndStillOpen) {
   EXPECT_EQ(bytes, "mark");
 }
 
+// Every accented letter the code page has in both cases matches its other case, in
+// names and in masks; one that has no capital there (á, A0h) matches only itself.
+TEST_F(DosNames, AccentedLettersMatchInEitherCase) {
+  const char* host_names[] = {"\xC3\xBC", "\xC3\xA9", "\xC3\xA4", "\xC3\xA5",
+                              "\xC3\xA7", "\xC3\xA6", "\xC3\xB6", "\xC3\xB1"};
+  const char capitals[] = "\x9A\x90\x8E\x8F\x80\x92\x99\xA5";
+  for (std::size_t i = 0; i < std::size(host_names); ++i) {
+    std::string host_name = std::string(host_names[i]) + ".qm";
+    TempDir::Touch(host_name);
+    std::string dos_name = std::string(1, capitals[i]) + ".QM";
+    EXPECT_EQ(dos::FindExisting(dos_name).value_or("(not found)"), host_name) << i;
+    EXPECT_TRUE(dos::AnyFileMatches(std::string(1, capitals[i]) + "*")) << i;
+  }
+  TempDir::Touch("\xC3\xA1.qm");  // á
+  EXPECT_FALSE(dos::FindExisting("A.QM"));
+  EXPECT_EQ(dos::FindExisting("\xA0.QM").value_or("(not found)"), "\xC3\xA1.qm");
+}
+
 // A harness confines a run to one folder: names that lead out of it, from the root or
 // up through "..", name nothing there, and no command runs.
 TEST_F(DosNames, AConfinedRunReachesNothingOutsideItsFolder) {
