@@ -30,6 +30,9 @@ using window::BlinkPhase;
 using window::Patch;
 
 constexpr char kTitle[] = "Quillmark";
+// While the window keeps the screen of a run that has ended (ShowLastScreen). ASCII:
+// SDL sets a title in the C locale this program runs in, where other text is garbled.
+constexpr char kFinishedTitle[] = "Quillmark - finished, press a key or close the window";
 constexpr auto kTitleNoticeTime = std::chrono::seconds(2);
 constexpr auto kEventPumpInterval = std::chrono::milliseconds(4);
 constexpr auto kNever = Clock::time_point::max();
@@ -110,6 +113,7 @@ class WindowHost final : public LiveHost {
   Clock::time_point last_draw_{};
   Clock::duration frame_time_ = std::chrono::microseconds(16667);
   Clock::time_point next_event_pump_{};
+  const char* title_ = kTitle;  // what the title shows when no notice is up
   Clock::time_point title_reset_at_ = kNever;
   bool pointer_shown_ = false;
 
@@ -166,7 +170,7 @@ bool WindowHost::PictureStale(Clock::time_point now) const {
 void WindowHost::DrawIfDue(Clock::time_point now) {
   if (shut_down_) return;
   if (now >= title_reset_at_) {
-    SDL_SetWindowTitle(window_, kTitle);
+    SDL_SetWindowTitle(window_, title_);
     title_reset_at_ = kNever;
   }
   if (surface_lost_) {
@@ -308,6 +312,9 @@ void WindowHost::HandOver() {
 }
 
 void WindowHost::ShowLastScreen(const ScreenView& view) {
+  if (shut_down_) return;
+  title_ = kFinishedTitle;
+  if (title_reset_at_ == kNever) SDL_SetWindowTitle(window_, title_);  // else when the notice ends
   Present(view);
   key_pressed_ = false;
   while (!quit_ && !shut_down_ && !key_pressed_) {
