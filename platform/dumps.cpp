@@ -43,7 +43,8 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
   return ok;
 }
 
-void WriteOutput(Machine& m, std::string_view what, const std::string& path, std::string_view bytes) {
+void WriteOutput(Machine& m, std::string_view what, const std::string& path,
+                 std::string_view bytes) {
   errno = 0;
   if (!WriteWholeFile(path, bytes)) ReportUnwritten(m, what, path);
 }

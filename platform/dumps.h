@@ -36,7 +36,8 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // Writes `bytes` as the file `what` (say "record") the run was asked for; one that
 // cannot be written is reported as ReportUnwritten says.
-void WriteOutput(Machine& m, std::string_view what, const std::string& path, std::string_view bytes);
+void WriteOutput(Machine& m, std::string_view what, const std::string& path,
+                 std::string_view bytes);
 
 // `what` could not be written to `path`: one line on standard error, with the reason
 // errno gives (the caller clears errno before it tries), and the run is marked to end

@@ -67,7 +67,9 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& program) {
   // A file asked for and not written is a failure of the run; other failures keep
   // their own status.
   if (status == kExitNormal && machine.output_lost) status = kExitError;
-  if (status == kExitInputEnded) host::Diagnostic("input ran out while the program waited for a key");
+  if (status == kExitInputEnded) {
+    host::Diagnostic("input ran out while the program waited for a key");
+  }
   // A run that ended on a message of its own (not on its closing prompt) stays readable.
   if (!machine.closing_wait_done && status != kExitTimeout && !machine.host->QuitRequested()) {
     machine.host->ShowLastScreen(ViewOf(machine));

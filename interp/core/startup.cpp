@@ -164,7 +164,8 @@ void HintHostOptions(const Interpreter& in, std::string_view name) {
     misplaced += (misplaced.empty() ? "" : " ") + std::string(word);
   }
   if (misplaced.empty()) return;
-  host::Diagnostic("host options go before the program's name: put " + misplaced + " in front of it");
+  host::Diagnostic("host options go before the program's name: put " + misplaced +
+                   " in front of it");
 }
 
 }  // namespace
