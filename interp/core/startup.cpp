@@ -7,6 +7,7 @@
 
 #include "common/cp437.h"
 #include "common/graphics_kit.h"
+#include "host/host.h"
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/loader.h"
