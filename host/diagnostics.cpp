@@ -11,6 +11,9 @@ const char* ProgramName() {
 }
 
 void Diagnostic(std::string_view line) {
+  // The plain stream so far goes first, so that where both streams reach one place
+  // (2>&1) a message follows what led to it.
+  std::fflush(stdout);
   std::string text = ProgramName();
   text += ": ";
   text += line;

@@ -1,9 +1,10 @@
 #include "platform/dumps.h"
 
-#include <vector>
-
+#include <cerrno>
 #include <cstdio>
-#include <string_view>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "host/utf8.h"
 #include "platform/charset.h"
@@ -11,13 +12,6 @@
 
 namespace platform::dumps {
 namespace {
-
-bool WriteFile(const std::string& path, std::string_view bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
 
 std::string_view Bytes(const uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
@@ -37,44 +31,78 @@ std::string ScreenText(const Machine& m) {
   return text;
 }
 
-void Report(bool written, const char* what, const std::string& path) {
-  if (!written) host::Diagnostic(std::string("cannot write the ") + what + " '" + path + "'");
-}
-
 }  // namespace
 
+bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  int write_error = errno;
+  if (std::fclose(f) != 0) return false;
+  errno = write_error;  // the reason the write failed, not what closing left
+  return ok;
+}
+
+void WriteOutput(Machine& m, std::string_view what, const std::string& path,
+                 std::string_view bytes) {
+  errno = 0;
+  if (!WriteWholeFile(path, bytes)) ReportUnwritten(m, what, path);
+}
+
+void ReportUnwritten(Machine& m, std::string_view what, const std::string& path) {
+  std::string line = "cannot write the " + std::string(what) + " '" + path + "'";
+  if (errno != 0) line += std::string(": ") + std::strerror(errno);
+  host::Diagnostic(line);
+  m.output_lost = true;
+}
+
 bool WriteScreenDump(const Machine& m, const std::string& path) {
-  return WriteFile(path, ScreenText(m));
+  return WriteWholeFile(path, ScreenText(m));
 }
 
 bool WriteScreenRaw(const Machine& m, const std::string& path) {
-  return WriteFile(path, Bytes(m.memory.At(kTextVideo), kTextVideoBytes));
+  return WriteWholeFile(path, Bytes(m.memory.At(kTextVideo), kTextVideoBytes));
 }
 
 bool WriteVgaDump(const Machine& m, const std::string& path) {
   std::string bytes(Bytes(m.memory.At(kVgaWindow), kVgaVisibleBytes));
   bytes += Bytes(m.video.palette.data(), m.video.palette.size());
-  return WriteFile(path, bytes);
+  return WriteWholeFile(path, bytes);
 }
 
 bool WriteScreenshot(const Machine& m, const std::string& path) {
   std::vector<uint8_t> rgb;
   host::RenderScreen(ViewOf(m), true, rgb);
-  std::string error;
-  if (host::WritePng(path, host::kRenderWidth, host::kRenderHeight, rgb, error)) return true;
-  host::Diagnostic(error);
-  return false;
+  std::string error;  // the reason is errno's, as for the other dumps
+  return host::WritePng(path, host::kRenderWidth, host::kRenderHeight, rgb, error);
+}
+
+void WriteDump(Machine& m, DumpKind kind, const std::string& path) {
+  struct Writer {
+    const char* what;
+    bool (*write)(const Machine&, const std::string&);
+  };
+  // In the order of DumpKind.
+  static constexpr Writer kWriters[] = {{"screen dump", WriteScreenDump},
+                                        {"raw screen dump", WriteScreenRaw},
+                                        {"VGA dump", WriteVgaDump},
+                                        {"screenshot", WriteScreenshot}};
+  const Writer& writer = kWriters[std::size_t(kind)];
+  errno = 0;
+  if (!writer.write(m, path)) ReportUnwritten(m, writer.what, path);
 }
 
 void WriteFinalDumps(Machine& m) {
   if (m.dumps_written) return;
   m.dumps_written = true;
   const RunOptions& o = m.options;
-  if (!o.screen_dump.empty())
-    Report(WriteScreenDump(m, o.screen_dump), "screen dump", o.screen_dump);
-  if (!o.screen_raw.empty()) Report(WriteScreenRaw(m, o.screen_raw), "screen dump", o.screen_raw);
-  if (!o.vga_dump.empty()) Report(WriteVgaDump(m, o.vga_dump), "VGA dump", o.vga_dump);
-  if (!o.screenshot.empty()) WriteScreenshot(m, o.screenshot);
+  const std::pair<DumpKind, const std::string*> asked[] = {{DumpKind::Screen, &o.screen_dump},
+                                                           {DumpKind::ScreenRaw, &o.screen_raw},
+                                                           {DumpKind::Vga, &o.vga_dump},
+                                                           {DumpKind::Screenshot, &o.screenshot}};
+  for (const auto& [kind, path] : asked) {
+    if (!path->empty()) WriteDump(m, kind, *path);
+  }
 }
 
 }  // namespace platform::dumps

@@ -108,14 +108,11 @@ void ApplyMouse(Machine& m, const InputEvent& event) {
 }
 
 void WriteDump(Machine& m, const ScriptItem& item) {
-  bool written = true;
-  if (item.kind == ScriptItem::Kind::ScreenDump) written = dumps::WriteScreenDump(m, item.path);
-  if (item.kind == ScriptItem::Kind::VgaDump) written = dumps::WriteVgaDump(m, item.path);
-  if (item.kind == ScriptItem::Kind::Shot) {
-    dumps::WriteScreenshot(m, item.path);  // reports its own failure
-    return;
-  }
-  if (!written) host::Diagnostic("cannot write the dump '" + item.path + "'");
+  using dumps::DumpKind;
+  DumpKind kind = item.kind == ScriptItem::Kind::ScreenDump ? DumpKind::Screen
+                  : item.kind == ScriptItem::Kind::VgaDump  ? DumpKind::Vga
+                                                            : DumpKind::Screenshot;
+  dumps::WriteDump(m, kind, item.path);
 }
 
 // Carries out one script item; true when it put a key into the buffer.
@@ -218,15 +215,6 @@ void TakeScriptBreak(Machine& m) {
 }
 
 }  // namespace
-
-bool WriteRecord(const Machine& m, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool written = file && std::fwrite(m.input.recorded.data(), 1, m.input.recorded.size(), file) ==
-                             m.input.recorded.size();
-  if (file && std::fclose(file) != 0) written = false;
-  if (!written) host::Diagnostic("cannot write the record '" + path + "'");
-  return written;
-}
 
 void TakeWaitingBreak(Machine& m) {
   if (m.input.from_script) return TakeScriptBreak(m);

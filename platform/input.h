@@ -55,10 +55,6 @@ bool Held(const Machine& m, double* release = nullptr);
 // it stays for the program.
 void TakeWaitingBreak(Machine& m);
 
-// --record: writes what was recorded to `path`; false (with a line on standard
-// error) when it cannot.
-bool WriteRecord(const Machine& m, const std::string& path);
-
 // Applies one input event: a key goes into the buffer (true is returned), a mouse
 // event moves the mouse, Ctrl+C and Ctrl+Break raise the trap.
 bool Apply(Machine& m, const host::InputEvent& event);

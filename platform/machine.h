@@ -44,6 +44,9 @@ struct Machine {
   StackGuard stack;
   ProcessorState processor;
   bool dumps_written = false;
+  // A file the run was asked to write (a dump, a sound file, the record) could not
+  // be written: a run that would end with status 0 ends with 1.
+  bool output_lost = false;
   // The program ended its run with a key wait of its own (its closing prompt), so
   // its last screen has been read; otherwise the host keeps it readable.
   bool closing_wait_done = false;

@@ -22,6 +22,16 @@ host::HostSettings SettingsOf(const RunOptions& options) {
   return settings;
 }
 
+// Everything the options ask to be written at the end of the run, each whatever
+// became of the others.
+void WriteOutputs(Machine& m) {
+  const RunOptions& o = m.options;
+  dumps::WriteFinalDumps(m);
+  if (!o.wav.empty()) dumps::WriteOutput(m, "sound file", o.wav, speaker::WavOf(m));
+  if (m.input.recording) dumps::WriteOutput(m, "record", o.record, m.input.recorded);
+  speaker::CloseSoundLog(m);
+}
+
 }  // namespace
 
 int ProgramMain(int argc, char** argv, const ProgramInfo& program) {
@@ -53,9 +63,13 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& program) {
     status = end.status;
   }
   speaker::StopAll(machine);  // a tone machine code left on ends with the run
-  dumps::WriteFinalDumps(machine);
-  if (!parsed.options.wav.empty()) speaker::WriteWav(machine, parsed.options.wav);
-  if (machine.input.recording) input::WriteRecord(machine, parsed.options.record);
+  WriteOutputs(machine);
+  // A file asked for and not written is a failure of the run; other failures keep
+  // their own status.
+  if (status == kExitNormal && machine.output_lost) status = kExitError;
+  if (status == kExitInputEnded) {
+    host::Diagnostic("input ran out while the program waited for a key");
+  }
   // A run that ended on a message of its own (not on its closing prompt) stays readable.
   if (!machine.closing_wait_done && status != kExitTimeout && !machine.host->QuitRequested()) {
     machine.host->ShowLastScreen(ViewOf(machine));

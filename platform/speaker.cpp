@@ -1,8 +1,10 @@
 #include "platform/speaker.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
+#include "platform/dumps.h"
 #include "platform/machine.h"
 
 namespace platform::speaker {
@@ -125,14 +127,21 @@ void StopAll(Machine& m) {
 void OpenSoundLog(Machine& m, const std::string& path) {
   if (path.empty()) return;
   CloseSoundLog(m);
+  errno = 0;
   m.speaker.sound_log = std::fopen(path.c_str(), "w");
-  if (!m.speaker.sound_log) host::Diagnostic("cannot write the sound log '" + path + "'");
+  if (!m.speaker.sound_log) dumps::ReportUnwritten(m, "sound log", path);
 }
 
+// A log the disk refused part of (full, say) is reported here, where the lost lines
+// are known of.
 void CloseSoundLog(Machine& m) {
-  if (!m.speaker.sound_log) return;
-  std::fclose(m.speaker.sound_log);
+  std::FILE* log = m.speaker.sound_log;
+  if (!log) return;
   m.speaker.sound_log = nullptr;
+  errno = 0;
+  bool written = std::fflush(log) == 0 && !std::ferror(log);
+  written = std::fclose(log) == 0 && written;
+  if (!written) dumps::ReportUnwritten(m, "sound log", m.options.sound_log);
 }
 
 namespace {
@@ -146,7 +155,7 @@ void PutLe(std::string& out, uint32_t v, int bytes) {
 
 }  // namespace
 
-bool WriteWav(const Machine& m, const std::string& path) {
+std::string WavOf(const Machine& m) {
   double end = 0;
   for (const auto& p : m.speaker.played) end = std::max(end, p.start + p.seconds);
   std::vector<int16_t> samples(std::size_t(end * kWavRate + 0.5), 0);
@@ -173,11 +182,7 @@ bool WriteWav(const Machine& m, const std::string& path) {
   out += "data";
   PutLe(out, data_bytes, 4);
   for (int16_t s : samples) PutLe(out, uint16_t(s), 2);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) host::Diagnostic("cannot write the sound file '" + path + "'");
-  return ok;
+  return out;
 }
 
 }  // namespace platform::speaker

@@ -69,13 +69,14 @@ void SetGateTone(Machine& m, int frequency_hz);
 // Silences the speaker and forgets the queue (Ctrl+Break, the end of the run).
 void StopAll(Machine& m);
 
-// Opens the sound log named by the options (nothing when none is named).
+// Opens the sound log named by the options (nothing when none is named); closing it
+// reports a log that could not be written whole.
 void OpenSoundLog(Machine& m, const std::string& path);
 void CloseSoundLog(Machine& m);
 
-// Writes what the speaker played, from the start of the run, as a WAV file (16-bit
-// mono PCM, a square wave for each tone, silence between them).
-bool WriteWav(const Machine& m, const std::string& path);
+// What the speaker played, from the start of the run, as the bytes of a WAV file
+// (16-bit mono PCM, a square wave for each tone, silence between them).
+std::string WavOf(const Machine& m);
 
 }  // namespace speaker
 }  // namespace platform

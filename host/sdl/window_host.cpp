@@ -31,6 +31,9 @@ using window::BlinkPhase;
 using window::Patch;
 
 constexpr char kTitle[] = "Quillmark";
+// While the window keeps the screen of a run that has ended (ShowLastScreen). ASCII:
+// SDL sets a title in the C locale this program runs in, where other text is garbled.
+constexpr char kFinishedTitle[] = "Quillmark - finished, press a key or close the window";
 constexpr auto kTitleNoticeTime = std::chrono::seconds(2);
 constexpr auto kEventPumpInterval = std::chrono::milliseconds(4);
 constexpr auto kNever = Clock::time_point::max();
@@ -324,6 +327,9 @@ void WindowHost::HandOver() {
 }
 
 void WindowHost::ShowLastScreen(const ScreenView& view) {
+  if (shut_down_) return;
+  title_ = kFinishedTitle;
+  if (title_reset_at_ == kNever) SDL_SetWindowTitle(window_, title_.c_str());  // else when the notice ends
   Present(view);
   key_pressed_ = false;
   while (!quit_ && !shut_down_ && !key_pressed_) {

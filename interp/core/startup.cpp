@@ -2,10 +2,12 @@
 // load-and-run sequence that LAUNCH enters again.
 #include "interp/core/startup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/cp437.h"
 #include "common/graphics_kit.h"
+#include "host/host.h"
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/loader.h"
@@ -152,6 +154,22 @@ std::string StartUp(Interpreter& in, std::string_view tail) {
   return ApplySwitches(in, text);
 }
 
+// Host options written after the program's name reach the system as part of the name:
+// when that name is not found, say where they belong.
+void HintHostOptions(const Interpreter& in, std::string_view name) {
+  std::string misplaced;
+  std::string_view tail = in.settings.command_tail;
+  for (std::size_t end = 0, start; (start = tail.find_first_not_of(' ', end)) != tail.npos;) {
+    end = std::min(tail.find(' ', start), tail.size());
+    std::string_view word = tail.substr(start, end - start);
+    if (!word.starts_with("--") || name.find(common::UpperCase(word)) == name.npos) continue;
+    misplaced += (misplaced.empty() ? "" : " ") + std::string(word);
+  }
+  if (misplaced.empty()) return;
+  host::Diagnostic("host options go before the program's name: put " + misplaced +
+                   " in front of it");
+}
+
 }  // namespace
 
 void LoadAndRun(Interpreter& in, std::string name) {
@@ -160,7 +178,10 @@ void LoadAndRun(Interpreter& in, std::string name) {
   in.line_plans = LinePlans{};
   if (name.find('.') == std::string::npos) name += ".QM";
   auto lines = platform::program_text::Read(name);
-  if (!lines) FatalError(in, "Input file not found (" + name + "). Aborting.");
+  if (!lines) {
+    HintHostOptions(in, name);
+    FatalError(in, "Input file not found (" + name + "). Aborting.");
+  }
   in.data_file.Close();
   in.data_file_mode = 0;
   SayText(in, "Reading file, tokenizing, and processing...", 0);

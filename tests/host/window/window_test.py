@@ -113,6 +113,14 @@ def check_text_colours(shot, lines, text, fg, bg):
         check(colours == want, f"'{ch}' of '{text}' shows {colours}, not {want}")
 
 
+class ClientMessage(ctypes.Structure):
+    """Xlib's XClientMessageEvent, padded to the size of an XEvent."""
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 24)]
+
+
 class Live:
     """A qmark whose input is the window itself."""
 
@@ -157,6 +165,35 @@ class Live:
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], check=True, timeout=DEADLINE_S)
+
+    def title(self):
+        return subprocess.run(["xdotool", "getwindowname", self.window], capture_output=True,
+                              text=True, timeout=DEADLINE_S).stdout.rstrip("\n")
+
+    def wait_for_title(self, title):
+        try:
+            until(f"the title '{title}'", lambda: self.title() == title)
+        except Failure:
+            raise Failure(f"the title stayed '{self.title()}', not '{title}'")
+
+    def close(self):
+        """What the close button does: the window manager's WM_DELETE_WINDOW message."""
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.c_void_p]
+        x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(os.environ["DISPLAY"].encode())
+        check(display, "cannot open the X display")
+        event = ClientMessage(type=33, window=int(self.window), format=32,
+                              message_type=x11.XInternAtom(display, b"WM_PROTOCOLS", 0))
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        x11.XSendEvent(display, int(self.window), 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+        x11.XCloseDisplay(display)
 
     def finish(self):
         try:
@@ -294,12 +331,17 @@ def case_keys_and_mouse(qmark, work):
         live.stop()
 
 
+BUSY_PROGRAM = 'SAY "counting"!\nLOOP\n  X = X + 1\nCYCLE\n'
+TITLE, FINISHED_TITLE = "Quillmark", "Quillmark - finished, press a key or close the window"
+
+
 def case_break_in_loop(qmark, work):
     """Ctrl+C ends a loop that never reads the keyboard."""
-    (work / "busy.qm").write_text('SAY "counting"!\nLOOP\n  X = X + 1\nCYCLE\n')
+    (work / "busy.qm").write_text(BUSY_PROGRAM)
     live = Live(qmark, work, ["busy.qm"])
     try:
         until("the window's first picture", live.grab)
+        check(live.title() == TITLE, f"a running program's title is '{live.title()}'")
         live.xdotool("key", "ctrl+c")
         live.xdotool("key", "Return")  # the closing "Press any key"
         check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
@@ -308,14 +350,32 @@ def case_break_in_loop(qmark, work):
 
 
 def case_last_screen(qmark, work):
-    """A run that ends without a key wait of its own (the usage page) keeps its
-    window until a key."""
-    live = Live(qmark, work, [])
+    """A run that ends without a key wait of its own (the usage page, a silent run)
+    keeps its window until a key or the close button, and its title says so."""
+    (work / "quiet.qm").write_text('SAY "done"!\n')
+    for args, end in (([], "key"), (["quiet.qm", "/S"], "key"), (["quiet.qm", "/S"], "close")):
+        live = Live(qmark, work, args)
+        try:
+            until("the last screen", lambda: (w := live.grab()) and any(any(r) for r in w[2]))
+            live.wait_for_title(FINISHED_TITLE)
+            check(live.proc.poll() is None, f"qmark {' '.join(args)}: the window closed by itself")
+            if end == "key":
+                live.xdotool("mousemove", "--window", live.window, "20", "20")
+                live.xdotool("key", "x")
+            else:
+                live.close()
+            check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
+        finally:
+            live.stop()
+
+
+def case_closing_the_window(qmark, work):
+    """The close button ends a running program at once, with status 0."""
+    (work / "busy.qm").write_text(BUSY_PROGRAM)
+    live = Live(qmark, work, ["busy.qm"])
     try:
-        until("the usage page", lambda: (w := live.grab()) and any(any(r) for r in w[2]))
-        check(live.proc.poll() is None, "the window closed without a key")
-        live.xdotool("mousemove", "--window", live.window, "20", "20")
-        live.xdotool("key", "x")
+        until("the window's first picture", live.grab)
+        live.close()
         check(live.finish() == 0, f"the run ended with {live.proc.returncode}")
     finally:
         live.stop()
@@ -484,7 +544,7 @@ def case_editor_sprite(qmred, work):
 
 
 CASES = [case_text_colours, case_utf8_program, case_vga_text, case_keys_and_mouse,
-         case_break_in_loop, case_last_screen, case_pace_keys]
+         case_break_in_loop, case_last_screen, case_closing_the_window, case_pace_keys]
 EDITOR_CASES = [case_editor_sprite]
 
 
