@@ -13,7 +13,25 @@ namespace {
 
 constexpr const char* kModuleName = "quillmark-sdl.so";
 
-// The module sits beside the running program.
+std::function<std::optional<std::string>(std::string&)>& Source() {
+  static std::function<std::optional<std::string>(std::string&)> source;
+  return source;
+}
+
+void* Module(std::string& error) {
+  static void* handle = nullptr;
+  static std::string failure;
+  if (!handle && failure.empty()) {
+    auto path = Source() ? Source()(failure) : ModulePath();
+    if (path) handle = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (path && !handle) failure = dlerror();
+  }
+  error = failure;
+  return handle;
+}
+
+}  // namespace
+
 std::string ModulePath() {
   char self[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -22,19 +40,9 @@ std::string ModulePath() {
   return path.substr(0, path.rfind('/') + 1) + kModuleName;
 }
 
-void* Module(std::string& error) {
-  static void* handle = nullptr;
-  static std::string failure;
-  if (!handle && failure.empty()) {
-    std::string path = ModulePath();
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) failure = dlerror();
-  }
-  error = failure;
-  return handle;
+void SetModuleSource(std::function<std::optional<std::string>(std::string& error)> source) {
+  Source() = std::move(source);
 }
-
-}  // namespace
 
 void* LoadSdlEntry(const char* name, std::string& error) {
   void* module = Module(error);
