@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 
+#include "host/host.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/loader.h"
 #include "platform/bound_file.h"
 #include "platform/charset.h"
+#include "platform/dos.h"
 #include "platform/process_end.h"
 
 namespace interp {

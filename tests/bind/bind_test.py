@@ -277,8 +277,8 @@ def check_window(qmark, work):
     folder.mkdir()
     bind(qmark, ROOT / "examples" / "scene.qm", folder / "scene", ROOT / "examples")
     keys = PROGRAMS / "whole" / "scene.keys"
-    # The window then keeps the last screen until a key: the dumps, written before,
-    # say that the run is over.
+    # The window then keeps the last screen until a key: the screenshot, the last of
+    # the dumps, says that the run is over.
     process = subprocess.Popen(["xvfb-run", "-a", "./scene", "--display=window", "--virtual-time",
                                 f"--keys={keys}", "--screenshot=shot.png", "--vga-dump=vga.dump"],
                                cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -286,7 +286,6 @@ def check_window(qmark, work):
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline and process.poll() is None and not (folder / "shot.png").exists():
         time.sleep(0.1)
-    time.sleep(0.5)  # the screenshot is written whole before the window waits
     if process.poll() is None:
         os.killpg(process.pid, signal.SIGTERM)
     _, stderr = process.communicate(timeout=30)
