@@ -1,6 +1,8 @@
 // The bound-program layout reader on the fuzz bytes as a whole file: it may read only
 // inside the file, what it accepts lies inside the block, and what it reads binds again
 // into a file that reads back the same.
+#include "platform/bound_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "fuzz/support/harness.h"
-#include "platform/bound_file.h"
 
 namespace {
 
@@ -42,15 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   uint64_t block_end = file.size() - bound::kTrailerBytes;
   std::vector<bound::NewItem> items;
   for (const bound::Item& item : b.items) {
-    if (item.offset < b.interpreter_length || item.offset > block_end || item.length > block_end - item.offset) {
+    if (item.offset < b.interpreter_length || item.offset > block_end ||
+        item.length > block_end - item.offset) {
       Fail("an item outside the block");
     }
-    items.push_back({item.kind, item.name, file.substr(std::size_t(item.offset), std::size_t(item.length))});
+    items.push_back(
+        {item.kind, item.name, file.substr(std::size_t(item.offset), std::size_t(item.length))});
   }
   std::string again = file.substr(0, std::size_t(b.interpreter_length)) +
                       bound::MakeBlock(b.lines, items, b.interpreter_length);
   bound::Layout reread = Read(again);
-  if (!reread.file || reread.file->lines != b.lines || reread.file->items.size() != b.items.size()) {
+  if (!reread.file || reread.file->lines != b.lines ||
+      reread.file->items.size() != b.items.size()) {
     Fail("what was read does not bind again into the same");
   }
   return 0;

@@ -28,13 +28,15 @@ void PutLittle(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += char(uint8_t(value >> (8 * i)));
 }
 
+constexpr std::string_view kElfMagic = "\x7f\x45LF";  // 0x7F, then "ELF"
+
 // The end of an ELF image: its section header table, which the linker puts last. Nothing
 // for what is not a 64-bit little-endian ELF file.
 std::optional<uint64_t> ElfEnd(uint64_t size, const ReadAt& read) {
   constexpr std::size_t kHeaderBytes = 64;
   if (size < kHeaderBytes) return std::nullopt;
   std::string h = read(0, kHeaderBytes);
-  if (h.size() < kHeaderBytes || h.compare(0, 4, "\x7f" "ELF") != 0 || h[4] != 2 || h[5] != 1) {
+  if (h.size() < kHeaderBytes || h.compare(0, 4, kElfMagic) != 0 || h[4] != 2 || h[5] != 1) {
     return std::nullopt;
   }
   uint64_t table = Little(std::string_view(h).substr(0x28, 8));
@@ -47,7 +49,8 @@ std::optional<uint64_t> ElfEnd(uint64_t size, const ReadAt& read) {
 // Reads the block's fields in order; any field that runs past the block's end fails.
 class BlockReader {
  public:
-  BlockReader(const ReadAt& read, uint64_t start, uint64_t end) : read_(read), at_(start), end_(end) {}
+  BlockReader(const ReadAt& read, uint64_t start, uint64_t end)
+      : read_(read), at_(start), end_(end) {}
 
   bool AtEnd() const { return at_ == end_; }
   uint64_t Position() const { return at_; }
@@ -75,7 +78,9 @@ class BlockReader {
   uint64_t at_, end_;
 };
 
-Layout Damaged(const std::string& what) { return Layout{std::nullopt, "the bound program is damaged: " + what}; }
+Layout Damaged(const std::string& what) {
+  return Layout{std::nullopt, "the bound program is damaged: " + what};
+}
 
 bool ReadLines(BlockReader& block, BoundFile& file) {
   auto count = block.Number(2);
@@ -150,7 +155,9 @@ bool CopyFd(int from, int to, uint64_t count) {
   return true;
 }
 
-std::string ErrorText() { return std::strerror(errno); }
+std::string ErrorText() {
+  return std::strerror(errno);
+}
 
 mode_t ExecutableMode() {
   mode_t mask = umask(0);
@@ -195,8 +202,9 @@ const Layout& OwnLayout() {
     struct stat st {};
     if (own.fd < 0 || fstat(own.fd, &st) != 0) return Layout{};  // then it is no bound program
     int fd = own.fd;
-    return ReadLayout(uint64_t(st.st_size),
-                      [fd](uint64_t position, std::size_t count) { return ReadFd(fd, position, count); });
+    return ReadLayout(uint64_t(st.st_size), [fd](uint64_t position, std::size_t count) {
+      return ReadFd(fd, position, count);
+    });
   }();
   return layout;
 }
@@ -247,7 +255,8 @@ bool WriteBoundFile(const std::string& path, const std::string& keep,
     return false;
   }
   if (SameFile(path, st) || (!keep.empty() && SameFile(path, keep))) {
-    error = "will not write over " + path + ": it is " + (SameFile(path, st) ? "the interpreter" : "the program");
+    error = "will not write over " + path + ": it is " +
+            (SameFile(path, st) ? "the interpreter" : "the program");
     return false;
   }
   const BoundFile* carried = OwnBoundFile();
@@ -261,8 +270,9 @@ bool WriteBoundFile(const std::string& path, const std::string& keep,
     error = "cannot write " + path + " (" + ErrorText() + ")";
     return false;
   }
-  bool done = CopyFd(own.fd, fd, interpreter_length) && WriteFd(fd, block_for(interpreter_length)) &&
-              fchmod(fd, ExecutableMode()) == 0 && fsync(fd) == 0;
+  bool done = CopyFd(own.fd, fd, interpreter_length) &&
+              WriteFd(fd, block_for(interpreter_length)) && fchmod(fd, ExecutableMode()) == 0 &&
+              fsync(fd) == 0;
   if (close(fd) != 0) done = false;
   if (done && rename(temporary.c_str(), path.c_str()) == 0) return true;
   error = "cannot write " + path + " (" + ErrorText() + ")";
@@ -272,7 +282,8 @@ bool WriteBoundFile(const std::string& path, const std::string& keep,
 
 std::optional<std::string> ReadOwnItem(const Item& item, std::string& error) {
   OwnFd own;
-  std::string bytes = own.fd < 0 ? std::string() : ReadFd(own.fd, item.offset, std::size_t(item.length));
+  std::string bytes =
+      own.fd < 0 ? std::string() : ReadFd(own.fd, item.offset, std::size_t(item.length));
   if (bytes.size() == item.length) return bytes;
   error = "cannot read " + item.name + " from the bound program (" + ErrorText() + ")";
   return std::nullopt;
@@ -280,7 +291,8 @@ std::optional<std::string> ReadOwnItem(const Item& item, std::string& error) {
 
 std::optional<std::string> WindowModuleBytes() {
   std::string error;
-  if (const Item* carried = FindOwnItem(ItemKind::WindowModule)) return ReadOwnItem(*carried, error);
+  if (const Item* carried = FindOwnItem(ItemKind::WindowModule))
+    return ReadOwnItem(*carried, error);
   std::ifstream in(host::ModulePath(), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream bytes;

@@ -123,8 +123,8 @@ std::string TooLarge(const std::vector<std::string>& lines) {
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].size() > bound::kMaxLineBytes) {
-      return "line " + std::to_string(i + 1) + " is longer than " + std::to_string(bound::kMaxLineBytes) +
-             " characters";
+      return "line " + std::to_string(i + 1) + " is longer than " +
+             std::to_string(bound::kMaxLineBytes) + " characters";
     }
   }
   return {};
@@ -147,7 +147,8 @@ int BindCommand(const std::vector<std::string>& args) {
   Loaded loaded = LoadAsRunWould(bytes);
   if (!loaded.failure.empty()) return Refuse(program + " does not load: " + loaded.failure);
   std::vector<std::string> lines = SplitProgramLines(bytes);
-  if (std::string why = TooLarge(lines); !why.empty()) return Refuse(program + " cannot be bound: " + why);
+  if (std::string why = TooLarge(lines); !why.empty())
+    return Refuse(program + " cannot be bound: " + why);
 
   std::vector<bound::NewItem> items;
   std::string with;
@@ -175,8 +176,10 @@ int BindCommand(const std::vector<std::string>& args) {
     return block;
   };
   auto program_path = platform::dos::FindExisting(dos_name);
-  if (!bound::WriteBoundFile(output, program_path.value_or(""), block_for, error)) return Refuse(error);
-  std::printf("Wrote %s (%s%s, %s)\n", output.c_str(), program.c_str(), with.c_str(), Megabytes(size).c_str());
+  if (!bound::WriteBoundFile(output, program_path.value_or(""), block_for, error))
+    return Refuse(error);
+  std::printf("Wrote %s (%s%s, %s)\n", output.c_str(), program.c_str(), with.c_str(),
+              Megabytes(size).c_str());
   return platform::kExitNormal;
 }
 

@@ -19,6 +19,29 @@ namespace {
 
 constexpr char kEndOfFile = 0x1A;
 
+// Lines end at a carriage return (a line feed after it is skipped) or at a line
+// feed; Ctrl-Z ends the file.
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == kEndOfFile) break;
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      lines.push_back(std::move(line));
+      line.clear();
+      open = false;
+    } else {
+      line += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(std::move(line));
+  return lines;
+}
+
 void StoreLine(Interpreter& in, std::string line) {
   LineStore& store = in.lines;
   int n = ++store.line_count;
@@ -46,7 +69,7 @@ void StoreLine(Interpreter& in, std::string line) {
 }
 
 void ReadPass(Interpreter& in, std::string_view bytes) {
-  for (std::string& raw : SplitProgramLines(bytes)) {
+  for (std::string& raw : SplitLines(bytes)) {
     StripComment(raw);
     StoreLine(in, std::string(common::Trim(raw)));
   }
@@ -149,25 +172,8 @@ void ProcessPass(Interpreter& in, int last) {
 
 }  // namespace
 
-std::vector<std::string> SplitProgramLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == kEndOfFile) break;
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      lines.push_back(std::move(line));
-      line.clear();
-      open = false;
-    } else {
-      line += c;
-      open = true;
-    }
-  }
-  if (open) lines.push_back(std::move(line));
-  return lines;
+std::vector<std::string> SplitProgramLines(std::string_view file_bytes) {
+  return SplitLines(file_bytes);
 }
 
 // The lines hold no line end or Ctrl-Z, so they split again into themselves.

@@ -26,12 +26,12 @@ Layout LayoutOf(const std::string& bytes) {
 // is the last thing in the image, 128 bytes in all.
 std::string FakeInterpreter() {
   std::string elf(128, '\0');
-  elf.replace(0, 4, "\x7f" "ELF");
-  elf[4] = 2;     // 64-bit
-  elf[5] = 1;     // little-endian
-  elf[0x28] = 64; // the section table at 64
-  elf[0x3A] = 64; // of 64-byte entries
-  elf[0x3C] = 1;  // one of them
+  elf.replace(0, 4, "\x7f\x45LF");  // 0x7F, then "ELF"
+  elf[4] = 2;                       // 64-bit
+  elf[5] = 1;                       // little-endian
+  elf[0x28] = 64;                   // the section table at 64
+  elf[0x3A] = 64;                   // of 64-byte entries
+  elf[0x3C] = 1;                    // one of them
   return elf;
 }
 
@@ -45,10 +45,11 @@ const std::vector<std::string> kLines = {"SAY \"hi\"!", "", "  ' a comment", "IF
 
 std::string GoodFile() {
   std::string interpreter = FakeInterpreter();
-  return interpreter + MakeBlock(kLines,
-                                 {{ItemKind::ResourceFile, "GAME.RES", "resource bytes"},
-                                  {ItemKind::WindowModule, "quillmark-sdl.so", std::string(300, 'm')}},
-                                 interpreter.size());
+  return interpreter +
+         MakeBlock(kLines,
+                   {{ItemKind::ResourceFile, "GAME.RES", "resource bytes"},
+                    {ItemKind::WindowModule, "quillmark-sdl.so", std::string(300, 'm')}},
+                   interpreter.size());
 }
 
 TEST(BoundFile, ReadsWhatWasWritten) {
@@ -69,8 +70,9 @@ TEST(BoundFile, ReadsWhatWasWritten) {
 }
 
 TEST(BoundFile, APlainInterpreterIsNoBoundProgram) {
-  for (const std::string& file : {std::string(), std::string("short"), FakeInterpreter(),
-                                  std::string(5000, 'x') /* not ELF: nothing to say it was cut */}) {
+  for (const std::string& file :
+       {std::string(), std::string("short"), FakeInterpreter(),
+        std::string(5000, 'x') /* not ELF: nothing to say it was cut */}) {
     Layout layout = LayoutOf(file);
     EXPECT_FALSE(layout.file);
     EXPECT_EQ(layout.problem, "");
@@ -94,14 +96,16 @@ TEST(BoundFile, DamageIsRefused) {
       {"offset past the end", interpreter + PutU64(1000) + trailer_end},
       {"offset far past the end", interpreter + PutU64(~uint64_t(0)) + trailer_end},
       {"an empty block", interpreter + PutU64(interpreter.size()) + trailer_end},
-      {"a line count past the block", interpreter + std::string("\xff\xff\x00\x00", 4) +
-                                          PutU64(interpreter.size()) + trailer_end},
-      {"a line longer than the block", interpreter + std::string("\x01\x00\xff\xff" "abc", 7) +
+      {"a line count past the block",
+       interpreter + std::string("\xff\xff\x00\x00", 4) + PutU64(interpreter.size()) + trailer_end},
+      {"a line longer than the block", interpreter +
+                                           std::string("\x01\x00\xff\xff\x61\x62\x63", 7) +
                                            PutU64(interpreter.size()) + trailer_end},
-      {"the ten empty records missing", interpreter + std::string("\x00\x00", 2) +
-                                            PutU64(interpreter.size()) + trailer_end},
+      {"the ten empty records missing",
+       interpreter + std::string("\x00\x00", 2) + PutU64(interpreter.size()) + trailer_end},
       {"an item's length past the block", long_item},
-      {"half an item header", interpreter + lines_only + "\x01\x05" + PutU64(interpreter.size()) + trailer_end},
+      {"half an item header",
+       interpreter + lines_only + "\x01\x05" + PutU64(interpreter.size()) + trailer_end},
       {"the trailer cut", good.substr(0, good.size() - 1)},
       {"the block cut", good.substr(0, 200)},
   };
@@ -144,7 +148,8 @@ TEST(BoundFile, WritesTheInterpreterAndTheBlockExecutable) {
   ASSERT_EQ(stat("out", &st), 0);
   EXPECT_TRUE(st.st_mode & S_IXUSR);
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) left.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    left.push_back(entry.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"out"});  // no temporary stays
 }
 
@@ -152,7 +157,8 @@ TEST(BoundFile, NeverWritesOverTheProgram) {
   testing::TempDir dir;
   testing::TempDir::Touch("PROG.QM", "SAY 1\n");
   std::string error;
-  EXPECT_FALSE(WriteBoundFile("PROG.QM", "PROG.QM", [](uint64_t n) { return MakeBlock({}, {}, n); }, error));
+  EXPECT_FALSE(WriteBoundFile(
+      "PROG.QM", "PROG.QM", [](uint64_t n) { return MakeBlock({}, {}, n); }, error));
   EXPECT_NE(error.find("the program"), std::string::npos) << error;
   EXPECT_EQ(std::filesystem::file_size("PROG.QM"), 6u);
 }
