@@ -16,7 +16,6 @@
 namespace platform::bound {
 namespace {
 
-constexpr const char* kOwnFile = "/proc/self/exe";
 
 uint64_t Little(std::string_view bytes) {
   uint64_t value = 0;
@@ -115,7 +114,7 @@ bool ReadItems(BlockReader& block, BoundFile& file) {
 
 struct OwnFd {
   int fd = -1;
-  OwnFd() : fd(open(kOwnFile, O_RDONLY | O_CLOEXEC)) {}
+  OwnFd() : fd(open(OwnExecutablePath(), O_RDONLY | O_CLOEXEC)) {}
   ~OwnFd() {
     if (fd >= 0) close(fd);
   }
@@ -176,6 +175,8 @@ bool SameFile(const std::string& path, const std::string& other) {
 }
 
 }  // namespace
+
+const char* OwnExecutablePath() { return "/proc/self/exe"; }
 
 Layout ReadLayout(uint64_t size, const ReadAt& read) {
   std::string signature =

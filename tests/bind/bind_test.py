@@ -229,6 +229,7 @@ def check_refusals(qmark, work):
         "SYMBOL.QM": ("HOW TO GO!\nLEARN\n", "does not load: Illegal Symbol around code section: 1"),
         "ASM.QM": ("ASM {\nFROB AX\n}\n", "does not load: QMARK: Invalid opcode: FRO"),
         "NORES.QM": ('RESOURCE "MISSING.RES"\nSAY 1\n', "names the resource file MISSING.RES"),
+        "LONG.QM": ('SAY "' + "x" * 70000 + '"!\n', "cannot be bound: line 1 is longer than 65535"),
     }
     for name, (text, message) in cases.items():
         (folder / name).write_text(text)
@@ -249,6 +250,9 @@ def check_refusals(qmark, work):
         check(r.returncode == 2 and b"usage: qmark --bind" in r.stderr, f"--bind {args} is a usage error")
     r = run([str(qmark), "--bind", "ABSENT.QM"], folder)
     check(r.returncode == 1 and b"cannot read ABSENT.QM" in r.stderr, "--bind of a missing file")
+    r = run([str(qmark), "--bind", str(ROOT / "examples" / "scene.qm")], folder)
+    check(r.returncode == 0 and b"with SCENE.RES and the window module" in r.stdout,
+          "the resource file beside the program is bound", r.stdout.decode() + r.stderr.decode())
     r = run([str(qmark), "--bind", "SELF"], folder)
     check(r.returncode == 0 and (folder / "SELF").exists(),
           "--bind SELF finds SELF.QM and writes SELF", r.stderr.decode())
