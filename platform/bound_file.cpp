@@ -16,7 +16,6 @@
 namespace platform::bound {
 namespace {
 
-
 uint64_t Little(std::string_view bytes) {
   uint64_t value = 0;
   for (std::size_t i = bytes.size(); i-- > 0;) value = (value << 8) | uint8_t(bytes[i]);
@@ -215,11 +214,11 @@ const BoundFile* OwnBoundFile() {
   return layout.file ? &*layout.file : nullptr;
 }
 
-const Item* FindOwnItem(ItemKind kind, std::string_view name) {
+const Item* FindOwnItem(ItemKind kind) {
   const BoundFile* file = OwnBoundFile();
   if (!file) return nullptr;
   for (const Item& item : file->items) {
-    if (item.kind == kind && (name.empty() || item.name == name)) return &item;
+    if (item.kind == kind) return &item;
   }
   return nullptr;
 }

@@ -65,7 +65,8 @@ Layout ReadLayout(uint64_t size, const ReadAt& read);
 const Layout& OwnLayout();
 // The bound program the running file carries, or nothing.
 const BoundFile* OwnBoundFile();
-const Item* FindOwnItem(ItemKind kind, std::string_view name = {});
+// Its first item of that kind, or nothing.
+const Item* FindOwnItem(ItemKind kind);
 
 // An item to bind: its kind, name and bytes.
 struct NewItem {
