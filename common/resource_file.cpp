@@ -142,6 +142,10 @@ bool ResourceFile::OpenRead(std::string_view dos_name) {
   return file_.OpenRead(dos_name);
 }
 
+bool ResourceFile::OpenBound(std::string_view dos_name) {
+  return file_.OpenBoundResource(dos_name);
+}
+
 bool ResourceFile::OpenReadWrite(std::string_view dos_name) {
   return file_.OpenReadWrite(dos_name);
 }

@@ -56,6 +56,8 @@ int16_t DataLengthOf(const ResourceEntry& entry);
 class ResourceFile {
  public:
   bool OpenRead(std::string_view dos_name);
+  // The copy of `dos_name` bound into the running program, for reading.
+  bool OpenBound(std::string_view dos_name);
   bool OpenReadWrite(std::string_view dos_name);
   // A change to the existing file, made whole or not at all: nothing on the disk
   // changes until Commit (which closes the file); Close drops an uncommitted change.

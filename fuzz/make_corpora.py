@@ -8,7 +8,8 @@ program: every golden case and example program, with its command tail and its in
 reads them; numeric_expression, string_expression, conditions: the expressions that
 the programs' lines hold; gif: every GIF fixture behind a top-left corner of (0, 0);
 resource_file: every resource file of the tests; keys_script and editor_keys: every
-keys script. Each seed is named for its bytes' hash, so a rerun writes the same files.
+keys script; bound_file: each example program bound to a small ELF image, the first
+with a resource file. Each seed is named for its bytes' hash, so a rerun writes the same files.
 """
 import hashlib
 import os
@@ -87,6 +88,22 @@ def expressions(paths):
     return numeric, string, conditions
 
 
+def bound_file(program, resource=None):
+    """A bound program as qmark --bind lays it out, after a 128-byte ELF image."""
+    elf = bytearray(128)
+    elf[0:6] = b"\x7fELF\x02\x01"
+    elf[0x28], elf[0x3A], elf[0x3C] = 64, 64, 1
+    lines = re.split(rb"\r\n|\r|\n", program.split(b"\x1a")[0])
+    if lines and lines[-1] == b"":
+        lines.pop()
+    block = struct.pack("<H", len(lines))
+    for line in lines + [b""] * 10:
+        block += struct.pack("<H", len(line)) + line
+    if resource is not None:
+        block += struct.pack("<BH", 1, 8) + b"GAME.RES" + struct.pack("<Q", len(resource)) + resource
+    return bytes(elf) + block + struct.pack("<Q", len(elf)) + b"QUILLMARK-BOUND\x01"
+
+
 def write_corpus(output, target, seeds):
     folder = os.path.join(output, target)
     os.makedirs(folder, exist_ok=True)
@@ -114,6 +131,11 @@ def main():
     corner = struct.pack("<hh", 0, 0)
     write_corpus(output, "gif", [corner + read(p) for p in files_under(TESTS, ".gif")])
     write_corpus(output, "resource_file", [read(p) for p in files_under(TESTS, ".res")])
+
+    examples = [read(p) for p in files_under(os.path.join(ROOT, "examples"), ".qm")]
+    resources = [read(p) for p in files_under(TESTS, ".res")]
+    bound = [bound_file(e) for e in examples] + [bound_file(examples[0], resources[0])]
+    write_corpus(output, "bound_file", bound)
 
     keys = [read(p) for p in files_under(TESTS, ".keys")]
     write_corpus(output, "keys_script", keys)

@@ -13,6 +13,25 @@ namespace {
 
 constexpr const char* kModuleName = "quillmark-sdl.so";
 
+std::function<std::optional<std::string>(std::string&)>& Source() {
+  static std::function<std::optional<std::string>(std::string&)> source;
+  return source;
+}
+
+void* Module(std::string& error) {
+  static void* handle = nullptr;
+  static std::string failure;
+  if (!handle && failure.empty()) {
+    auto path = Source() ? Source()(failure) : ModulePath();
+    if (path) handle = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (path && !handle) failure = dlerror();
+  }
+  error = failure;
+  return handle;
+}
+
+}  // namespace
+
 // The module sits beside the running program in the build tree, and in its installed
 // folder (QM_MODULE_FROM_PROGRAM, relative to the program's, so that an installed tree
 // moved elsewhere still finds it) once installed.
@@ -27,19 +46,9 @@ std::string ModulePath() {
   return folder + QM_MODULE_FROM_PROGRAM "/" + kModuleName;
 }
 
-void* Module(std::string& error) {
-  static void* handle = nullptr;
-  static std::string failure;
-  if (!handle && failure.empty()) {
-    std::string path = ModulePath();
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) failure = dlerror();
-  }
-  error = failure;
-  return handle;
+void SetModuleSource(std::function<std::optional<std::string>(std::string& error)> source) {
+  Source() = std::move(source);
 }
-
-}  // namespace
 
 void* LoadSdlEntry(const char* name, std::string& error) {
   void* module = Module(error);

@@ -4,7 +4,9 @@
 // a run without them never loads SDL.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,12 @@ class SpeakerDevice {
   virtual void SetFrequency(int frequency_hz) = 0;
   virtual void PlayWav(std::string_view wav) = 0;
 };
+
+// Where the module is looked for: beside the running program.
+std::string ModulePath();
+// A program file that carries the module in itself loads it from there instead:
+// `source` gives a path that opens it (nothing, with `error` set, when it cannot).
+void SetModuleSource(std::function<std::optional<std::string>(std::string& error)> source);
 
 // Nothing, with `error` set, when the module cannot be loaded.
 void* LoadSdlEntry(const char* name, std::string& error);

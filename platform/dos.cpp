@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "host/host.h"
+#include "platform/bound_file.h"
 #include "platform/charset.h"
 
 namespace platform::dos {
@@ -357,6 +359,21 @@ bool File::OpenRead(std::string_view dos_name) {
   if (!path || IsDirectory(*path)) return false;
   f_ = std::fopen(path->c_str(), "rb");
   return f_ != nullptr;
+}
+
+bool File::OpenBoundResource(std::string_view dos_name) {
+  Close();
+  const bound::BoundFile* program = bound::OwnBoundFile();
+  if (!program) return false;
+  for (const bound::Item& item : program->items) {
+    if (item.kind != bound::ItemKind::ResourceFile || !FoldedEqual(item.name, dos_name)) continue;
+    std::string error;
+    auto path = bound::OwnItemPath(item, error);
+    if (!path) host::Diagnostic(error);
+    f_ = path ? std::fopen(path->c_str(), "rb") : nullptr;
+    return f_ != nullptr;
+  }
+  return false;
 }
 
 bool File::OpenWrite(std::string_view dos_name) {

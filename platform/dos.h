@@ -87,6 +87,9 @@ class File {
   bool OpenAppend(std::string_view dos_name);
   bool OpenReadWrite(std::string_view dos_name);    // existing file, kept as it is
   bool CreateReadWrite(std::string_view dos_name);  // new, empty file
+  // The copy of the resource file `dos_name` (letter case ignored) that the running
+  // program carries bound into it, for reading.
+  bool OpenBoundResource(std::string_view dos_name);
   // A change made whole or not at all: OpenChange opens a copy of the existing file,
   // CreateChange a new, empty file, beside it under a hidden temporary name; nothing
   // under `dos_name` changes until CommitChange flushes the copy to the disk and

@@ -13,6 +13,8 @@ namespace {
 constexpr char kEndOfFile = 0x1A;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+}  // namespace
+
 // Split before decoding: line ends and Ctrl-Z are the same bytes in both encodings,
 // and a character whose code is one of them (→ is 1Ah) stays inside its line.
 std::vector<std::string> SplitLines(std::string_view bytes) {
@@ -35,6 +37,8 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
   if (open) lines.push_back(std::move(line));
   return lines;
 }
+
+namespace {
 
 bool IsUtf8Text(const std::vector<std::string>& lines) {
   bool beyond_ascii = false;
@@ -103,15 +107,19 @@ Text Decode(std::string_view file_bytes) {
   return text;
 }
 
-std::optional<std::vector<std::string>> Read(std::string_view dos_name) {
-  dos::File file;
-  std::string bytes;
-  if (!file.OpenRead(dos_name) || !file.ReadAll(bytes)) return std::nullopt;
-  Text text = Decode(bytes);
+std::vector<std::string> DecodeReporting(std::string_view file_bytes, std::string_view dos_name) {
+  Text text = Decode(file_bytes);
   for (const Unmapped& unmapped : text.unmapped) {
     host::Diagnostic(UnmappedMessage(dos_name, unmapped));
   }
   return std::move(text.lines);
+}
+
+std::optional<std::vector<std::string>> Read(std::string_view dos_name) {
+  dos::File file;
+  std::string bytes;
+  if (!file.OpenRead(dos_name) || !file.ReadAll(bytes)) return std::nullopt;
+  return DecodeReporting(bytes, dos_name);
 }
 
 }  // namespace platform::program_text

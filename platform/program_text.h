@@ -23,14 +23,22 @@ struct Text {
   std::vector<Unmapped> unmapped;
 };
 
+// The physical lines of a program file, as they are: a line ends at a carriage return
+// (a line feed after it is skipped) or at a line feed, and a Ctrl-Z ends the file.
+std::vector<std::string> SplitLines(std::string_view file_bytes);
+
 // The lines of a program file: a line ends at a carriage return (a line feed after
 // it is skipped) or at a line feed, and a Ctrl-Z ends the file. A UTF-8 text (see
 // above; a byte-order mark alone makes one) loses its leading byte-order mark and
 // each character becomes its code; any other text stays as it is.
 Text Decode(std::string_view file_bytes);
 
-// The lines of the program file `dos_name` as Decode gives them, each line of its
-// `unmapped` named on standard error. Nothing when the file cannot be read.
+// Decode's lines, each line of its `unmapped` named on standard error as a line of
+// the program file `dos_name`.
+std::vector<std::string> DecodeReporting(std::string_view file_bytes, std::string_view dos_name);
+
+// The lines of the program file `dos_name` as DecodeReporting gives them. Nothing when
+// the file cannot be read.
 std::optional<std::vector<std::string>> Read(std::string_view dos_name);
 
 }  // namespace platform::program_text

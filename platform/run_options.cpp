@@ -187,7 +187,9 @@ std::string HostOptionsHelp(const std::string& program) {
          "  --scaling=MODE        aspect, integer or stretch: how the window scales\n"
          "  --help                this text\n"
          "  --version             the version\n" +
-         (program == "qmred" ? "" : "\n" + program + " /? shows the system's own help.\n");
+         (program == "qmred" ? ""
+                             : "\n" + program + " /? shows the system's own help.\n" +
+                                   "qmark --bind PROG.QM [-o OUTPUT] writes PROG as one executable file.\n");
 }
 
 }  // namespace platform

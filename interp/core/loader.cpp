@@ -12,6 +12,8 @@
 #include "interp/core/preprocess.h"
 #include "interp/diag/end_of_run.h"
 #include "interp/media/display.h"
+#include "platform/bound_file.h"
+#include "platform/program_text.h"
 
 namespace interp {
 namespace {
@@ -145,6 +147,14 @@ void ProcessPass(Interpreter& in, int last) {
 }
 
 }  // namespace
+
+// The lines hold no line end or Ctrl-Z, so they split again into themselves; the
+// decoding looks at the whole text, as it does at a file's.
+std::vector<std::string> ReadBoundProgram(const platform::bound::BoundFile& file) {
+  std::string text;
+  for (const std::string& line : file.lines) text += line + "\r\n";
+  return platform::program_text::Decode(text).lines;
+}
 
 void LoadProgram(Interpreter& in, std::vector<std::string> file_lines) {
   ReadPass(in, std::move(file_lines));

@@ -15,6 +15,7 @@
 #include "interp/diag/immediate_mode.h"
 #include "interp/expr/array_stack.h"
 #include "interp/media/display.h"
+#include "platform/bound_file.h"
 #include "platform/keyboard.h"
 #include "platform/program_text.h"
 #include "platform/random.h"
@@ -135,12 +136,17 @@ std::string ApplySwitches(Interpreter& in, std::string text) {
   return std::string(common::Trim(text));
 }
 
-std::string StartUp(Interpreter& in, std::string_view tail) {
+// What comes before the program is known: the traps, the font and the random seed.
+void StartUp(Interpreter& in) {
   platform::Machine& m = in.machine;
   platform::keyboard::InstallBreakSignal();
   m.on_break = [&in] { EndOfRun(in); };
   common::LoadRomFont(m, in.kit);
   platform::random::Seed(m, uint64_t(platform::clock::SecondsSinceMidnight(m) * 1000.0));
+}
+
+// The command line, its title and pages; returns the program file name.
+std::string ReadCommandLine(Interpreter& in, std::string_view tail) {
   in.settings.command_tail = std::string(common::TrimLeft(tail));
   std::string text = common::UpperCase(in.settings.command_tail);
   if (text == "/CFF") text = ReadCommandFile(in);
@@ -170,12 +176,33 @@ void HintHostOptions(const Interpreter& in, std::string_view name) {
                    " in front of it");
 }
 
-}  // namespace
-
-void LoadAndRun(Interpreter& in, std::string name) {
+void ClearProgram(Interpreter& in) {
   in.current_line = 0;
   in.lines = LineStore{};  // nothing of an earlier program stays in the store
   in.line_plans = LinePlans{};
+}
+
+// Both ways to a program, its file and a bound copy, load its text the same way.
+void ProcessAndRun(Interpreter& in, std::vector<std::string> program_lines) {
+  LoadProgram(in, std::move(program_lines));
+  if (!in.settings.bound_program_mode) SayText(in, "Done!", 1);
+  RunProgram(in);
+  CloseRun(in);
+}
+
+// A bound program runs without command line, title or messages; LAUNCH from it loads
+// a program file as usual.
+void RunBoundProgram(Interpreter& in, const platform::bound::BoundFile& file) {
+  in.settings.bound_program_mode = 1;
+  InitArrayStack(in);
+  ClearProgram(in);
+  ProcessAndRun(in, ReadBoundProgram(file));
+}
+
+}  // namespace
+
+void LoadAndRun(Interpreter& in, std::string name) {
+  ClearProgram(in);
   if (name.find('.') == std::string::npos) name += ".QM";
   auto lines = platform::program_text::Read(name);
   if (!lines) {
@@ -185,10 +212,7 @@ void LoadAndRun(Interpreter& in, std::string name) {
   in.data_file.Close();
   in.data_file_mode = 0;
   SayText(in, "Reading file, tokenizing, and processing...", 0);
-  LoadProgram(in, std::move(*lines));
-  if (!in.settings.bound_program_mode) SayText(in, "Done!", 1);
-  RunProgram(in);
-  CloseRun(in);
+  ProcessAndRun(in, std::move(*lines));
 }
 
 void RunQmark(platform::Machine& machine, std::string_view command_tail) {
@@ -199,9 +223,13 @@ void RunQmark(platform::Machine& machine, std::string_view command_tail) {
     ~ForgetHandler() { m.on_break = nullptr; }
   } forget{machine};
   std::string name;
-  // Immediate mode, entered from the start-up, may launch a program too.
+  // Immediate mode, entered from the start-up, and a bound program may launch a program.
   try {
-    name = StartUp(in, command_tail);
+    StartUp(in);
+    if (const platform::bound::BoundFile* bound = platform::bound::OwnBoundFile()) {
+      return RunBoundProgram(in, *bound);
+    }
+    name = ReadCommandLine(in, command_tail);
   } catch (LaunchRequest& request) {
     name = std::move(request.name);
   }

@@ -6,13 +6,13 @@
 #include "interp/core/interpreter.h"
 
 namespace interp {
-namespace {
 
-}  // namespace
-
+// A bound program reads the resource file bound into it when the current folder has
+// none of that name.
 std::optional<std::string> ReadResource(Interpreter& in, float number) {
   common::ResourceFile file;
-  if (in.resource_file_name.empty() || !file.OpenRead(in.resource_file_name)) {
+  const std::string& name = in.resource_file_name;
+  if (name.empty() || !(file.OpenRead(name) || file.OpenBound(name))) {
     ReportError(in, kErrorBadResourceFile, in.current_line);
     return std::nullopt;
   }

@@ -132,7 +132,9 @@ TEST(CommandLine, HelpListsEveryOption) {
         "--sound-log=", "--wav=", "--record=", "--scaling=", "--help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
+  EXPECT_NE(help.find("qmark --bind PROG.QM [-o OUTPUT]"), std::string::npos);
   EXPECT_NE(HostOptionsHelp("qmred").find("qmred [HOST OPTIONS] [FILENAME.QM]"), std::string::npos);
+  EXPECT_EQ(HostOptionsHelp("qmred").find("--bind"), std::string::npos);
 }
 
 }  // namespace
