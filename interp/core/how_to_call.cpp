@@ -101,6 +101,9 @@ std::string ListAfterParen(std::string_view s) {
 
 CallPlan MakeCallPlan(std::string_view s) {
   CallPlan plan;
+  // A WHEN action keeps the blanks of its fixed field: the name, and the closing
+  // parenthesis of the arguments, come before them.
+  s = common::TrimRight(s);
   std::string upper = common::UpperCase(s.size() > 3 ? s.substr(3) : std::string_view());
   std::string_view name = common::TrimLeft(upper);
   plan.args = name.find('(') != std::string_view::npos ? ListAfterParen(s) : std::string();

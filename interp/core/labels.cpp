@@ -14,7 +14,8 @@ void JumpToLabel(Interpreter& in, std::string_view label) {
     return;
   }
   in.context.in_how_to = 0;
-  std::string name = common::UpperCase(label);
+  // A WHEN action keeps the blanks of its fixed field after the label.
+  std::string name = common::UpperCase(common::TrimRight(label));
   for (int i = 1; i <= in.labels.count; ++i) {
     platform::PassTick(in.machine);  // labels made while the program runs have no bound
     if (in.labels.labels[std::size_t(i)].name == name) {

@@ -31,17 +31,22 @@ bool IsIfThen(std::string_view line) {
   return common::StartsWithUpper(common::TrimLeft(line), "IF");
 }
 
-void JoinContinuations(Interpreter& in, std::string& line, int index) {
-  int next = index + 1;
+// A line ending in "_" goes on with the next part, no space between.
+void JoinContinuations(std::string& line, const NextPart& next_part) {
   while (!line.empty() && line.back() == '_') {
     line.pop_back();
-    if (next <= in.lines.LastEntry()) {
-      std::string& entry = in.lines.Slot(next);
-      line += entry;
-      entry.clear();
-    }
-    ++next;
+    line += next_part();
   }
+}
+
+// The parts of a stored line: the entries after it not joined yet, each emptied.
+NextPart StoreParts(Interpreter& in, int index) {
+  return [&in, next = index + 1]() mutable {
+    std::string part;
+    if (next <= in.lines.LastEntry()) part.swap(in.lines.Slot(next));
+    ++next;
+    return part;
+  };
 }
 
 // What macros may grow a line and the whole program to. Each DEFINE can double
@@ -177,7 +182,10 @@ void StripComment(std::string& line) {
   if (at != std::string::npos) line.resize(at);
 }
 
-void PreprocessLine(Interpreter& in, std::string& line, int index) {
+namespace {
+
+// The rewrites of PreprocessLine, with the continuation taken from `next_part`.
+void RewriteLine(Interpreter& in, std::string& line, int index, const NextPart& next_part) {
   if (IsIfThen(line)) {
     line.resize(line.size() - 5);
   } else if (common::StartsWithUpper(line, "CYCLE")) {
@@ -185,7 +193,7 @@ void PreprocessLine(Interpreter& in, std::string& line, int index) {
   } else if (common::StartsWithUpper(line, "USE")) {
     RewriteColourName(line);
   }
-  JoinContinuations(in, line, index);
+  JoinContinuations(line, next_part);
   if (common::StartsWithUpper(in.lines.At(index), "DEFINE ")) ApplyMacro(in, line, index);
   const std::string& stored = in.lines.At(index);
   if (std::size_t at = CommentStart(stored); at != std::string::npos) {
@@ -195,6 +203,16 @@ void PreprocessLine(Interpreter& in, std::string& line, int index) {
   }
   if (common::StartsWithUpper(line, "HERE IS ")) DefineLabel(in, line, index);
   line = ShortenKeywords(in, line);
+}
+
+}  // namespace
+
+void PreprocessLine(Interpreter& in, std::string& line, int index) {
+  RewriteLine(in, line, index, StoreParts(in, index));
+}
+
+void PreprocessTypedLine(Interpreter& in, std::string& line, const NextPart& next_typed) {
+  RewriteLine(in, line, 0, next_typed);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // lines, text macros, labels, comments.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,14 @@ namespace interp {
 
 struct Interpreter;
 
+// What a line ending in "_" goes on with, one part at each call.
+using NextPart = std::function<std::string()>;
+
+// Rewrites entry `index`'s text `line`; a continuation takes the entries after it.
 void PreprocessLine(Interpreter& in, std::string& line, int index);
+// The same for a line typed at the prompt: a continuation takes the next typed
+// lines from `next_typed`, and the program's entries stay as they are.
+void PreprocessTypedLine(Interpreter& in, std::string& line, const NextPart& next_typed);
 std::string ShortenKeywords(Interpreter& in, std::string_view s);
 void StripComment(std::string& line);
 std::string TextOutsideQuotes(std::string_view text);
