@@ -23,6 +23,8 @@ constexpr FlagOption kFlagOptions[] = {
     {"virtual-time", &RunOptions::virtual_time},
     {"help", &RunOptions::help},
     {"version", &RunOptions::version},
+    {"warn", &RunOptions::warn},
+    {"check", &RunOptions::check},
 };
 
 const FileOption kFileOptions[] = {
@@ -166,7 +168,12 @@ std::string HostOptionsHelp(const std::string& program) {
          "  --sound-log=FILE      every tone as a line: start, frequency, duration\n"
          "  --wav=FILE            what the speaker played, as a WAV file\n"
          "  --record=FILE         what was typed and clicked, as a keys script\n"
-         "  --scaling=MODE        aspect, integer or stretch: how the window scales\n"
+         "  --scaling=MODE        aspect, integer or stretch: how the window scales\n" +
+         std::string(program == "qmred" ? ""
+                                        : "  --warn                a line on standard error wherever the language's\n"
+                                          "                        rules do what a beginner rarely means\n"
+                                          "  --check               instead of a run: the warnings the program's text\n"
+                                          "                        shows (exit status 0 with none, 1 with some)\n") +
          "  --help                this text\n"
          "  --version             the version\n" +
          (program == "qmred" ? "" : "\n" + program + " /? shows the system's own help.\n");

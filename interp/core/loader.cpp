@@ -114,6 +114,7 @@ void MoveSubprogram(Interpreter& in, int i, int last) {
   t.subprograms.emplace_back();
   HowToTable::Subprogram& sub = t.subprograms.back();
   sub.rows[0] = common::UpperCase(header);
+  sub.header_line = i;
   if (header.find_first_of("!*%&^[]`") != std::string::npos) {
     ReportError(in, kErrorIllegalSymbol, i);
     EndInterpreter(in, platform::kExitError);
@@ -170,6 +171,12 @@ void ProcessPass(Interpreter& in, int last) {
 }
 
 }  // namespace
+
+bool ReadProgramFile(std::string& name, std::string& bytes) {
+  if (name.find('.') == std::string::npos) name += ".QM";
+  platform::dos::File file;
+  return file.OpenRead(name) && file.ReadAll(bytes);
+}
 
 void LoadProgram(Interpreter& in, std::string_view file_bytes) {
   ReadPass(in, file_bytes);

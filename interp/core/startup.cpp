@@ -10,6 +10,7 @@
 #include "interp/core/interpreter.h"
 #include "interp/core/loader.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/diag/program_check.h"
 #include "interp/diag/immediate_mode.h"
 #include "interp/expr/array_stack.h"
 #include "interp/media/display.h"
@@ -157,13 +158,8 @@ void LoadAndRun(Interpreter& in, std::string name) {
   in.current_line = 0;
   in.lines = LineStore{};  // nothing of an earlier program stays in the store
   in.line_plans = LinePlans{};
-  if (name.find('.') == std::string::npos) name += ".QM";
-  platform::dos::File file;
   std::string bytes;
-  if (!file.OpenRead(name) || !file.ReadAll(bytes)) {
-    FatalError(in, "Input file not found (" + name + "). Aborting.");
-  }
-  file.Close();
+  if (!ReadProgramFile(name, bytes)) FatalError(in, "Input file not found (" + name + "). Aborting.");
   in.data_file.Close();
   in.data_file_mode = 0;
   SayText(in, "Reading file, tokenizing, and processing...", 0);
@@ -175,6 +171,8 @@ void LoadAndRun(Interpreter& in, std::string name) {
 
 void RunQmark(platform::Machine& machine, std::string_view command_tail) {
   Interpreter in(machine);
+  in.warnings.enabled = machine.options.warn;
+  if (machine.options.check) CheckProgram(in, command_tail);
   // The break handler refers to this run's record, which unwinding ends.
   struct ForgetHandler {
     platform::Machine& m;
