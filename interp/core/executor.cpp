@@ -260,6 +260,7 @@ void PlanOperands(Interpreter& in, StatementPlan& plan) {
   Handler handler = kDispatchTable[std::size_t(row)].handler;
   if (handler == Say) PlanSayOperand(in, plan.text);
   if (handler == If) PlanIfCondition(in, plan);
+  if (handler == Loop) PlanLoopBounds(in, plan.text);
 }
 
 std::shared_ptr<StatementPlan> StatementPlanOf(Interpreter& in, std::string_view s) {

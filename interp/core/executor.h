@@ -20,7 +20,7 @@ void ExecutePlan(Interpreter& in, StatementPlan& plan);
 std::shared_ptr<StatementPlan> StatementPlanOf(Interpreter& in, std::string_view statement);
 void CheckWhenHandlers(Interpreter& in);
 // Plans the texts a statement's scanners read first, without running it (--check):
-// an assignment's are planned with the statement, SAY's and IF's here.
+// an assignment's are planned with the statement, SAY's, IF's and LOOP's here.
 void PlanOperands(Interpreter& in, StatementPlan& plan);
 
 // Fills the word list (entries 1 .. count) and returns the count.
