@@ -40,15 +40,16 @@ float* BoundOf(LoopHeader& h, const std::string& word) {
 
 // Returns false when the header holds a word it does not know (error 6).
 bool ReadHeader(Interpreter& in, std::string_view s, LoopHeader& h) {
-  // Words of its own: the expressions evaluated on the way may split words too.
-  std::vector<std::string> words;
-  int n = HeaderWords(s, words);
+  int n = HeaderWords(s, in.words.words);
   if (n <= 2) {
     h.endless = true;
     h.start = 1;
     h.end = 5;
     return true;
   }
+  // A copy: the words are read while expressions are evaluated.
+  const std::vector<std::string>& list = in.words.words;
+  std::vector<std::string> words(list.begin(), list.begin() + n + 2);
   h.name = words[1];
   for (int w = 2; w <= n; w += 2) {
     float* bound = BoundOf(h, words[std::size_t(w)]);

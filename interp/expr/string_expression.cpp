@@ -199,7 +199,9 @@ void JoinPieces(Interpreter& in, const StringPlan& plan, std::string_view expres
       case Code::LineEnd: out += '\r'; break;
       case Code::Stop: return;
       case Code::Remove: {
-        if (op.removes_line_end) Warn(in, Trap::RemoveTakesAll, std::string(common::Trim(expression).substr(op.rest_at - 1)));
+        if (op.removes_line_end && in.warnings.enabled) {
+          Warn(in, Trap::RemoveTakesAll, std::string(common::Trim(expression).substr(op.rest_at - 1)));
+        }
         Scratch removed(in.scratch);
         AppendStringExpression(in, common::Trim(expression).substr(op.rest_at), *removed);
         RemoveAll(out, start, *removed);
