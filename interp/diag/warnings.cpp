@@ -21,22 +21,28 @@ struct TrapText {
 };
 
 constexpr TrapText kTrapTexts[] = {
-    {Trap::GetName, "GET @: the answer goes to a variable named @", "write GET # ! to end the line after it"},
-    {Trap::MinusDropped, "@: a minus sign before a name or a bracket is dropped, so this is # itself",
-     "write 0 - #"},
-    {Trap::NumberWithE, "@: a number stops at E, and what follows is read as a name that takes its place",
-     "write #"},
-    {Trap::RemoveTakesAll, "@: \"-\" removes all the rest as one text, \"!\" included, so no line ends",
+    {Trap::GetName, "GET @: the answer goes to a variable named @",
+     "write GET # ! to end the line after it"},
+    {Trap::MinusDropped,
+     "@: a minus sign before a name or a bracket is dropped, so this is # itself", "write 0 - #"},
+    {Trap::NumberWithE,
+     "@: a number stops at E, and what follows is read as a name that takes its place", "write #"},
+    {Trap::RemoveTakesAll,
+     "@: \"-\" removes all the rest as one text, \"!\" included, so no line ends",
      "put ! in a SAY of its own"},
     {Trap::Capitals, "@: this form is understood in capitals only", "write #"},
-    {Trap::Total, "@ adds elements 1 to the first dimension: element 0 is left out, and of a "
-                  "two-index array only the elements whose second index is 0",
+    {Trap::Total,
+     "@ adds elements 1 to the first dimension: element 0 is left out, and of a "
+     "two-index array only the elements whose second index is 0",
      "add the elements in a LOOP"},
-    {Trap::LostCaller, "PRETEND TO in a subprogram that another subprogram called: only one way back "
-                       "is kept, so the rest of the first caller will not run",
+    {Trap::LostCaller,
+     "PRETEND TO in a subprogram that another subprogram called: only one way back "
+     "is kept, so the rest of the first caller will not run",
      "call subprograms from the main program, or at most two deep"},
-    {Trap::OutsideArray, "@ lies outside PREPARE #: it reads or writes the place of another element", ""},
-    {Trap::Background, "USE BACKGROUND @ acts as # on the text screen", "use a background of 0 to 7"},
+    {Trap::OutsideArray,
+     "@ lies outside PREPARE #: it reads or writes the place of another element", ""},
+    {Trap::Background, "USE BACKGROUND @ acts as # on the text screen",
+     "use a background of 0 to 7"},
 };
 
 const TrapText& TextOf(Trap trap) {
@@ -112,9 +118,11 @@ void AddTriangleTo(std::string_view s, std::string_view u, std::vector<TrapNote>
       common::TrimLeft(u.substr(5)).substr(0, 8) != "TRIANGLE") {
     return;
   }
-  for (std::size_t at = u.find(") TO ", start); at != std::string_view::npos; at = u.find(") TO ", at + 1)) {
+  for (std::size_t at = u.find(") TO ", start); at != std::string_view::npos;
+       at = u.find(") TO ", at + 1)) {
     if (s.substr(at + 2, 3) == "TO ") continue;
-    notes.push_back({Trap::Capitals, "DRAW TRIANGLE ... " + std::string(s.substr(at + 2, 2)), "TO"});
+    notes.push_back(
+        {Trap::Capitals, "DRAW TRIANGLE ... " + std::string(s.substr(at + 2, 2)), "TO"});
     return;
   }
 }
@@ -134,7 +142,8 @@ void Warn(Interpreter& in, const TrapNote& note) {
 }
 
 void NoteTrap(Interpreter& in, const TrapNote& note) {
-  if (in.warnings.checking && in.warnings.checking_line > 0) Report(in, in.warnings.checking_line, note);
+  if (in.warnings.checking && in.warnings.checking_line > 0)
+    Report(in, in.warnings.checking_line, note);
 }
 
 std::vector<TrapNote> StatementTraps(std::string_view s) {
@@ -144,7 +153,8 @@ std::vector<TrapNote> StatementTraps(std::string_view s) {
     std::string name = GetVariableName(u);
     std::string_view meant = name;
     while (!meant.empty() && meant.back() == '!') meant.remove_suffix(1);
-    if (!meant.empty() && meant.size() < name.size()) notes.push_back({Trap::GetName, name, std::string(meant)});
+    if (!meant.empty() && meant.size() < name.size())
+      notes.push_back({Trap::GetName, name, std::string(meant)});
   }
   AddCapitalForms(s, u, notes);
   AddOneLineIf(s, u, notes);
