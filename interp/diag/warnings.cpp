@@ -71,7 +71,9 @@ void Report(Interpreter& in, int line, const TrapNote& note) {
   if (!w.seen.emplace(line, note.trap).second) return;
   ++w.reported;
   const TrapText& t = TextOf(note.trap);
-  std::string message = "warning: line " + std::to_string(line) + ": " + Filled(t.rule, note);
+  // A line typed in Immediate mode has no number.
+  std::string place = line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+  std::string message = "warning: " + place + Filled(t.rule, note);
   if (!t.hint.empty()) message += "; " + Filled(t.hint, note);
   host::Diagnostic(platform::charset::Utf8FromCp437(message));
 }
