@@ -4,6 +4,8 @@
 // Without the NUL part the tail is "FUZZ.QM /R" (every error ignored) and there is no
 // input. After it, "$PROG" in the tail stands for FUZZ.QM and the rest is the input,
 // as a keys script or key codes. The run's folder holds the golden cases' data files.
+// An input of odd length runs under --warn, and one of length 2 modulo 8 is a --check
+// of the program instead of a run.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                                    ? std::string_view()
                                                    : rest.substr(line_end + 1)));
   }
+  pc.machine.options.warn = size % 2 == 1;
+  pc.machine.options.check = size % 8 == 2;
   fuzz::Run::WriteFile("FUZZ.QM", bytes.substr(0, nul));
   try {
     interp::RunQmark(pc.machine, tail);

@@ -15,7 +15,8 @@ namespace {
 
 host::HostSettings SettingsOf(const RunOptions& options) {
   host::HostSettings settings;
-  settings.display = options.display;
+  // A check runs nothing: no window or terminal screen is opened for it.
+  settings.display = options.check ? host::Display::Plain : options.display;
   settings.scaling = options.scaling == "integer"   ? host::Scaling::Integer
                      : options.scaling == "stretch" ? host::Scaling::Stretch
                                                     : host::Scaling::Aspect;
@@ -32,6 +33,18 @@ void WriteOutputs(Machine& m) {
   speaker::CloseSoundLog(m);
 }
 
+// The interpreter's own options: unknown to the editor, and a check needs a program.
+std::string MisusedOption(const ParsedCommandLine& parsed, const ProgramInfo& program) {
+  const RunOptions& o = parsed.options;
+  if (std::string_view(program.name) != "qmark") {
+    if (o.warn) return "unknown option '--warn'";
+    if (o.check) return "unknown option '--check'";
+    return {};
+  }
+  if (o.check && parsed.tail.empty()) return "--check needs a program file (qmark --check PROG.QM)";
+  return {};
+}
+
 }  // namespace
 
 int ProgramMain(int argc, char** argv, const ProgramInfo& program) {
@@ -39,6 +52,11 @@ int ProgramMain(int argc, char** argv, const ProgramInfo& program) {
   ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return kExitBadOption;
+  }
+  std::string misuse = MisusedOption(parsed, program);
+  if (!misuse.empty()) {
+    host::Diagnostic(misuse);
     return kExitBadOption;
   }
   if (parsed.options.help) {

@@ -24,6 +24,8 @@ constexpr FlagOption kFlagOptions[] = {
     {"virtual-time", &RunOptions::virtual_time},
     {"help", &RunOptions::help},
     {"version", &RunOptions::version},
+    {"warn", &RunOptions::warn},
+    {"check", &RunOptions::check},
 };
 
 const FileOption kFileOptions[] = {
@@ -184,7 +186,12 @@ std::string HostOptionsHelp(const std::string& program) {
          "  --record=FILE         what was typed and clicked, as a keys script\n"
          "  --pace[=N]            at most N statements a second (default 2000, a PC of\n"
          "                        the time), for programs that wait with loops\n"
-         "  --scaling=MODE        aspect, integer or stretch: how the window scales\n"
+         "  --scaling=MODE        aspect, integer or stretch: how the window scales\n" +
+         std::string(program == "qmred" ? ""
+                                        : "  --warn                a line on standard error wherever the language's\n"
+                                          "                        rules do what a beginner rarely means\n"
+                                          "  --check               instead of a run: the warnings the program's text\n"
+                                          "                        shows (exit status 0 with none, 1 with some)\n") +
          "  --help                this text\n"
          "  --version             the version\n" +
          (program == "qmred" ? ""

@@ -17,6 +17,9 @@ struct RunOptions {
   std::string screen_dump, screen_raw, vga_dump, screenshot, sound_log, wav, record;
   std::string scaling = "aspect";
   bool help = false, version = false;
+  // qmark only: warnings on standard error while the program runs; or, instead of a
+  // run, the warnings its text shows.
+  bool warn = false, check = false;
 };
 
 struct ParsedCommandLine {

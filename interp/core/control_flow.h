@@ -11,7 +11,11 @@ struct CallPlan;
 struct StatementPlan;
 
 void IfStatement(Interpreter& in, StatementPlan& plan);
+// The condition of an IF statement's plan, made once (at its first run).
+void PlanIfCondition(Interpreter& in, StatementPlan& plan);
 void LoopStatement(Interpreter& in, std::string_view s);
+// Plans the expressions of a LOOP header as LOOP would read them, without running it.
+void PlanLoopBounds(Interpreter& in, std::string_view s);
 // `plan` is the call's own, made at its first run from `s`.
 void PretendStatement(Interpreter& in, std::string_view s, std::unique_ptr<CallPlan>& plan);
 

@@ -196,6 +196,11 @@ constexpr std::array<StatementPlan::Procedure, kRows> RowProcedures(std::index_s
 }
 constexpr auto kRowProcedures = RowProcedures(std::make_index_sequence<kRows>());
 
+void RunWarned(Interpreter& in, StatementPlan& plan) {
+  for (const TrapNote& note : plan.traps) Warn(in, note);
+  plan.unwarned(in, plan);
+}
+
 StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
   StatementPlan plan;
   plan.text = std::string(s);
@@ -208,6 +213,11 @@ StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
   int chosen = plan.row >= 0 ? plan.row : plan.later_row;
   if (chosen >= 0 && kDispatchTable[std::size_t(chosen)].handler == Assign) {
     plan.assignment = std::make_unique<AssignmentPlan>(CompileAssignment(in, plan.text));
+  }
+  if (in.warnings.enabled) plan.traps = StatementTraps(plan.text);
+  if (!plan.traps.empty()) {
+    plan.unwarned = plan.run;
+    plan.run = RunWarned;
   }
   return plan;
 }
@@ -243,6 +253,15 @@ void Trace(Interpreter& in) {
 }
 
 }  // namespace
+
+void PlanOperands(Interpreter& in, StatementPlan& plan) {
+  int row = plan.row >= 0 ? plan.row : plan.later_row;
+  if (row < 0) return;
+  Handler handler = kDispatchTable[std::size_t(row)].handler;
+  if (handler == Say) PlanSayOperand(in, plan.text);
+  if (handler == If) PlanIfCondition(in, plan);
+  if (handler == Loop) PlanLoopBounds(in, plan.text);
+}
 
 std::shared_ptr<StatementPlan> StatementPlanOf(Interpreter& in, std::string_view s) {
   return SharedPlanFor(in.plans, in.plans.statements, s,
@@ -287,8 +306,9 @@ void RunProgram(Interpreter& in) {
   }
 }
 
-int SplitWords(Interpreter& in, std::string_view t) {
-  std::vector<std::string>& w = in.words.words;
+int SplitWords(Interpreter& in, std::string_view t) { return SplitWordsInto(in.words.words, t); }
+
+int SplitWordsInto(std::vector<std::string>& w, std::string_view t) {
   auto put = [&w](int index, std::string_view word) {
     if (index >= int(w.size())) w.resize(std::size_t(index) + 1);
     w[std::size_t(index)].assign(word);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace interp {
 
@@ -17,8 +19,13 @@ void ExecutePlan(Interpreter& in, StatementPlan& plan);
 // The plan of a statement's text, from the plans by text.
 std::shared_ptr<StatementPlan> StatementPlanOf(Interpreter& in, std::string_view statement);
 void CheckWhenHandlers(Interpreter& in);
+// Plans the texts a statement's scanners read first, without running it (--check):
+// an assignment's are planned with the statement, SAY's, IF's and LOOP's here.
+void PlanOperands(Interpreter& in, StatementPlan& plan);
 
 // Fills the word list (entries 1 .. count) and returns the count.
 int SplitWords(Interpreter& in, std::string_view text);
+// The same into a list of one's own.
+int SplitWordsInto(std::vector<std::string>& words, std::string_view text);
 
 }  // namespace interp

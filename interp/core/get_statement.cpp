@@ -41,21 +41,25 @@ struct GetForm {
   bool from_file = false;
 };
 
-GetForm ReadForm(Interpreter& in, std::string_view u) {
-  GetForm f;
+// GET's words, read without evaluating: the texts after each AS, in order.
+struct GetWords {
+  GetForm form;
+  std::vector<std::string> lengths;
+};
+
+GetWords ScanWords(std::string_view u, std::vector<std::string>& words) {
+  GetWords g;
+  GetForm& f = g.form;
   if (u.size() >= 9 && u.substr(u.size() - 9) == "FROM FILE") {
     u.remove_suffix(std::min<std::size_t>(u.size(), 10));
     f.from_file = true;
   }
-  int n = SplitWords(in, common::TrimLeft(u.size() > 3 ? u.substr(3) : std::string_view()));
-  std::vector<std::string>& words = in.words.words;
+  int n = SplitWordsInto(words, common::TrimLeft(u.size() > 3 ? u.substr(3) : std::string_view()));
   if (words.size() < std::size_t(n) + 2) words.resize(std::size_t(n) + 2);
   for (int i = 1; i <= n; ++i) {
     const std::string& w = words[std::size_t(i)];
     if (w == "AS") {
-      // The field's length is a 16-bit integer: at most 32,767 characters.
-      float length = EvaluateNumericExpression(in, words[std::size_t(++i)]);
-      f.maximum = common::SaturatingRound<int16_t>(length);
+      g.lengths.push_back(words[std::size_t(++i)]);
     } else if (w == "LIMIT") {
       f.forbidden = words[std::size_t(++i)];
     } else if (w == "!") {
@@ -64,12 +68,27 @@ GetForm ReadForm(Interpreter& in, std::string_view u) {
       f.name = w;
     }
   }
-  if (f.maximum == 0) f.maximum = kDefaultMaximum;
   for (std::string& w : words) w.clear();
+  return g;
+}
+
+GetForm ReadForm(Interpreter& in, std::string_view u) {
+  GetWords g = ScanWords(u, in.words.words);
+  GetForm& f = g.form;
+  for (const std::string& length : g.lengths) {
+    // The field's length is a 16-bit integer: at most 32,767 characters.
+    f.maximum = common::SaturatingRound<int16_t>(EvaluateNumericExpression(in, length));
+  }
+  if (f.maximum == 0) f.maximum = kDefaultMaximum;
   return f;
 }
 
 }  // namespace
+
+std::string GetVariableName(std::string_view u) {
+  std::vector<std::string> words;
+  return ScanWords(u, words).form.name;
+}
 
 // GET name [AS length] [LIMIT characters] [!] [FROM FILE]
 void GetStatement(Interpreter& in, std::string_view u) {

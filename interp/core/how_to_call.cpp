@@ -132,6 +132,7 @@ void PretendStatement(Interpreter& in, std::string_view s, std::unique_ptr<CallP
   CallPlan& plan = *made;
   HowToContext& c = in.context;
   if (c.in_how_to == 1) {
+    if (c.saved == 1) Warn(in, Trap::LostCaller);
     c.saved = 1;
     c.saved_number = c.how_to_number;
     c.saved_row = c.how_to_line + 1;

@@ -115,7 +115,9 @@ void FalseWalk(Interpreter& in) {
   if (end == P::SkipEnd::Otherwise) OtherwisePart(in);
 }
 
-[[gnu::noinline]] void PlanCondition(Interpreter& in, StatementPlan& plan) {
+}  // namespace
+
+void PlanIfCondition(Interpreter& in, StatementPlan& plan) {
   std::string_view s = plan.text;
   std::string_view c = s.size() > 3 ? s.substr(3) : std::string_view();
   plan.negated = common::StartsWithUpper(c, "NOT ");
@@ -123,11 +125,9 @@ void FalseWalk(Interpreter& in) {
   plan.condition = ConditionPlanFor(in, c);
 }
 
-}  // namespace
-
 // IF [NOT ]condition
 void IfStatement(Interpreter& in, StatementPlan& plan) {
-  if (!plan.condition) [[unlikely]] PlanCondition(in, plan);
+  if (!plan.condition) [[unlikely]] PlanIfCondition(in, plan);
   bool holds = RunCondition(in, *plan.condition) == 1;
   if (holds != plan.negated) {
     TrueWalk(in);

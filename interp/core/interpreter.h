@@ -10,6 +10,7 @@
 #include "interp/core/run_state.h"
 #include "interp/core/scratch.h"
 #include "interp/diag/error_reporter.h"
+#include "interp/diag/warnings.h"
 #include "interp/expr/array_stack.h"
 #include "interp/expr/plans.h"
 #include "interp/expr/variable_store.h"
@@ -39,6 +40,7 @@ struct Interpreter {
   int kit_circle_count = 1001;
   MusicState music;  // numbered circles drawn (counted, never used)
   ErrorReporterState errors;
+  WarningState warnings;
   std::string resource_file_name;
 
   int current_line = 0;

@@ -39,6 +39,7 @@ struct HowToTable {
   // subprograms[h] for h = 1 .. count; rows[0] is the upper-cased header, rows 1..302 the body.
   struct Subprogram {
     std::vector<std::string> rows = std::vector<std::string>(kBodyRows + 1);
+    int header_line = 0;  // the line of its HOW TO: body row k stood on line header_line + k
   };
   std::vector<Subprogram> subprograms = std::vector<Subprogram>(1);
   int count = 0;

@@ -91,6 +91,7 @@ void MoveSubprogram(Interpreter& in, int i, int last) {
   t.subprograms.emplace_back();
   HowToTable::Subprogram& sub = t.subprograms.back();
   sub.rows[0] = common::UpperCase(header);
+  sub.header_line = i;
   if (header.find_first_of("!*%&^[]`") != std::string::npos) {
     ReportError(in, kErrorIllegalSymbol, i);
     EndInterpreter(in, platform::kExitError);
@@ -154,6 +155,11 @@ std::vector<std::string> ReadBoundProgram(const platform::bound::BoundFile& file
   std::string text;
   for (const std::string& line : file.lines) text += line + "\r\n";
   return platform::program_text::Decode(text).lines;
+}
+
+std::optional<std::vector<std::string>> ReadProgramFile(std::string& name) {
+  if (name.find('.') == std::string::npos) name += ".QM";
+  return platform::program_text::Read(name);
 }
 
 void LoadProgram(Interpreter& in, std::vector<std::string> file_lines) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace platform::bound {
@@ -11,6 +12,10 @@ struct BoundFile;
 namespace interp {
 
 struct Interpreter;
+
+// Reads the program file `name` (".QM" added to a name without a point) as
+// platform::program_text reads it; nothing when it cannot be opened or read.
+std::optional<std::vector<std::string>> ReadProgramFile(std::string& name);
 
 // Runs both passes over the file's lines (code page 437, as platform::program_text
 // reads them); the tables of the program are filled.

@@ -10,6 +10,7 @@
 #include "interp/core/statements.h"
 #include "interp/core/walk.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 
 namespace interp {
@@ -21,34 +22,42 @@ struct LoopHeader {
   bool endless = false;
 };
 
+// The header's words, entries 1 .. count (and an empty one after the last).
+int HeaderWords(std::string_view s, std::vector<std::string>& words) {
+  std::string rest(common::TrimLeft(common::UpperCase(s.size() > 3 ? s.substr(3) : "")));
+  int n = SplitWordsInto(words, rest);
+  if (words.size() < std::size_t(n) + 2) words.resize(std::size_t(n) + 2);
+  return n;
+}
+
+// The value a word of the header sets; nullptr for a word the header does not know.
+float* BoundOf(LoopHeader& h, const std::string& word) {
+  if (word == "BY" || word == "AS") return &h.step;
+  if (word == "FROM") return &h.start;
+  if (word == "TO") return &h.end;
+  return nullptr;
+}
+
 // Returns false when the header holds a word it does not know (error 6).
 bool ReadHeader(Interpreter& in, std::string_view s, LoopHeader& h) {
-  std::string rest(common::TrimLeft(common::UpperCase(s.size() > 3 ? s.substr(3) : "")));
-  int n = SplitWords(in, rest);
+  int n = HeaderWords(s, in.words.words);
   if (n <= 2) {
     h.endless = true;
     h.start = 1;
     h.end = 5;
     return true;
   }
-  std::vector<std::string>& list = in.words.words;
-  if (list.size() < std::size_t(n) + 2) list.resize(std::size_t(n) + 2);
   // A copy: the words are read while expressions are evaluated.
+  const std::vector<std::string>& list = in.words.words;
   std::vector<std::string> words(list.begin(), list.begin() + n + 2);
   h.name = words[1];
   for (int w = 2; w <= n; w += 2) {
-    const std::string& word = words[std::size_t(w)];
-    const std::string& value = words[std::size_t(w + 1)];
-    if (word == "BY" || word == "AS") {
-      h.step = EvaluateNumericExpression(in, value);
-    } else if (word == "FROM") {
-      h.start = EvaluateNumericExpression(in, value);
-    } else if (word == "TO") {
-      h.end = EvaluateNumericExpression(in, value);
-    } else {
+    float* bound = BoundOf(h, words[std::size_t(w)]);
+    if (bound == nullptr) {
       ReportError(in, kErrorMissingParameters, in.current_line);
       return false;
     }
+    *bound = EvaluateNumericExpression(in, words[std::size_t(w + 1)]);
   }
   return true;
 }
@@ -116,6 +125,15 @@ inline void SetLoopVariable(Interpreter& in, const LoopHeader& h, int& index, fl
 }
 
 }  // namespace
+
+void PlanLoopBounds(Interpreter& in, std::string_view s) {
+  std::vector<std::string> words;
+  int n = HeaderWords(s, words);
+  LoopHeader unused;
+  for (int w = 2; n > 2 && w <= n && BoundOf(unused, words[std::size_t(w)]); w += 2) {
+    NumericExpressionPlan(in, words[std::size_t(w + 1)]);
+  }
+}
 
 void LoopStatement(Interpreter& in, std::string_view s) {
   LoopHeader h;

@@ -5,17 +5,25 @@
 #include "interp/core/interpreter.h"
 #include "interp/core/preprocess.h"
 #include "interp/core/statements.h"
+#include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
 #include "interp/media/display.h"
 
 namespace interp {
 
+namespace {
+
+std::string_view SayOperand(std::string_view s) { return s.size() > 4 ? s.substr(4) : std::string_view(); }
+bool IsText(std::string_view a) { return a.find_first_of("\"$") != std::string_view::npos; }
+
+}  // namespace
+
 // SAY expression: a text when it holds a quotation mark or "$", else a number;
 // each "!" outside quotes after a number ends a line.
 void SayStatement(Interpreter& in, std::string_view s) {
-  std::string_view a = s.size() > 4 ? s.substr(4) : std::string_view();
-  if (a.find_first_of("\"$") != std::string_view::npos) {
+  std::string_view a = SayOperand(s);
+  if (IsText(a)) {
     SayText(in, EvaluateStringExpression(in, a), 0);
     return;
   }
@@ -27,6 +35,15 @@ void SayStatement(Interpreter& in, std::string_view s) {
   auto line_ends = uint8_t(std::count(outside.begin(), outside.end(), '!'));
   SayText(in, common::NumberTextTrimmed(EvaluateNumericExpression(in, a)), 0);
   for (int i = 0; i < line_ends; ++i) SayText(in, "", 1);
+}
+
+void PlanSayOperand(Interpreter& in, std::string_view s) {
+  std::string_view a = SayOperand(s);
+  if (IsText(a)) {
+    StringExpressionPlan(in, a);
+  } else if (a != "!") {
+    NumericExpressionPlan(in, a);
+  }
 }
 
 // SAY AT row, column: moves the cursor when the place is on the screen.

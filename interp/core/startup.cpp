@@ -12,6 +12,7 @@
 #include "interp/core/interpreter.h"
 #include "interp/core/loader.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/diag/program_check.h"
 #include "interp/diag/immediate_mode.h"
 #include "interp/expr/array_stack.h"
 #include "interp/media/display.h"
@@ -203,8 +204,7 @@ void RunBoundProgram(Interpreter& in, const platform::bound::BoundFile& file) {
 
 void LoadAndRun(Interpreter& in, std::string name) {
   ClearProgram(in);
-  if (name.find('.') == std::string::npos) name += ".QM";
-  auto lines = platform::program_text::Read(name);
+  auto lines = ReadProgramFile(name);
   if (!lines) {
     HintHostOptions(in, name);
     FatalError(in, "Input file not found (" + name + "). Aborting.");
@@ -217,6 +217,8 @@ void LoadAndRun(Interpreter& in, std::string name) {
 
 void RunQmark(platform::Machine& machine, std::string_view command_tail) {
   Interpreter in(machine);
+  in.warnings.enabled = machine.options.warn;
+  if (machine.options.check) CheckProgram(in, command_tail);
   // The break handler refers to this run's record, which unwinding ends.
   struct ForgetHandler {
     platform::Machine& m;

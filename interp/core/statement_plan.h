@@ -64,6 +64,10 @@ struct StatementPlan {
   // IF [NOT ]condition: the condition, made at its first run.
   std::shared_ptr<ConditionPlan> condition;
   bool negated = false;
+  // Under --warn, what the statement's own words show (warnings.h): `run` reports
+  // them, then runs `unwarned`.
+  std::vector<TrapNote> traps;
+  Procedure unwarned = nullptr;
 };
 
 AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s);

@@ -127,6 +127,11 @@ void AskWhatToDo(Interpreter& in, int number) {
 void ReportError(Interpreter& in, int number, int line) {
   if (in.settings.silent_mode) EndInterpreter(in, platform::kExitError);
   if (in.settings.ignore_all_errors) return;
+  // A check runs nothing, so it asks nothing: the loader's error ends it.
+  if (in.warnings.checking) {
+    SayText(in, std::string(ErrorMessage(number)) + "around code section:" + common::NumberText(float(line)), 1);
+    EndInterpreter(in, platform::kExitError);
+  }
   if (in.settings.ide_mode) {
     WriteVariableSwapFile(in);
     WriteErrorFile(in, number, line);

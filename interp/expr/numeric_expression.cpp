@@ -111,6 +111,46 @@ void EmitAppend(ScanReader& r, NumericPlan& plan, char c) {
   r.operand_empty = false;
 }
 
+bool IsSignOnly(std::string_view digits) {
+  return !digits.empty() && digits.find_first_not_of('-') == std::string_view::npos;
+}
+
+// What was typed just before a name or a bracket, which then takes its place.
+const std::string* LostOperand(const ScanReader& r, const NumericPlan& plan) {
+  if (r.operand_empty || plan.ops.empty() || plan.ops.back().code != Code::Digits) return nullptr;
+  return &plan.ops.back().text;
+}
+
+void AddTrap(Interpreter& in, NumericPlan& plan, TrapNote note) {
+  NoteTrap(in, note);
+  plan.traps.push_back(std::move(note));
+}
+
+// A name read right after typed characters: a sign is lost, and so is a number
+// whose exponent the scanner takes for a name (1E3, 1E+3).
+void NoteNameTraps(Interpreter& in, const ScanReader& r, NumericPlan& plan, const std::string& name,
+                   std::size_t next) {
+  const std::string* typed = LostOperand(r, plan);
+  if (typed == nullptr) return;
+  if (IsSignOnly(*typed)) return AddTrap(in, plan, {Trap::MinusDropped, "-" + name, name});
+  if (name[0] != 'E' || typed->find_first_of("0123456789") == std::string::npos) return;
+  std::string written = *typed + name;
+  if (name.size() == 1) {
+    if (next == std::string_view::npos) return;
+    std::string_view u = r.u;
+    std::size_t end = next;
+    if (end < u.size() && (u[end] == '+' || u[end] == '-')) ++end;
+    while (end < u.size() && u[end] >= '0' && u[end] <= '9') ++end;
+    if (end <= next + 1) return;
+    written += u.substr(next, end - next);
+  } else if (name[1] < '0' || name[1] > '9') {
+    return;
+  }
+  // The hint writes the number out in digits, as the scanner reads numbers.
+  double value = std::strtod(written.c_str(), nullptr);
+  AddTrap(in, plan, {Trap::NumberWithE, written, common::NumberTextWithDigits(value, 15)});
+}
+
 void CompileScan(Interpreter& in, std::string_view u, NumericPlan& plan) {
   ScanReader r{u, common::Trim(u.substr(0, u.size() - 2)), u.find('(')};
   std::string name;
@@ -122,6 +162,9 @@ void CompileScan(Interpreter& in, std::string_view u, NumericPlan& plan) {
     switch (c) {
       case '(':
         if (r.paren_open) break;
+        if (const std::string* typed = LostOperand(r, plan); typed && IsSignOnly(*typed)) {
+          AddTrap(in, plan, {Trap::MinusDropped, "-(", "(...)"});
+        }
         Emit(plan, Code::Open);
         r.after_operand = false;
         r.paren_open = true;
@@ -151,6 +194,7 @@ void CompileScan(Interpreter& in, std::string_view u, NumericPlan& plan) {
       default:
         if ((c >= 'A' && c <= 'Z') || c == '&') {
           std::size_t next = ReadName(r, i - 1, name);
+          NoteNameTraps(in, r, plan, name, next);
           plan.ops.push_back({next == std::string_view::npos ? Code::TermThenStop : Code::Term, 0,
                               {}, 0, NumericTermPlan(in, name)});
           if (next == std::string_view::npos) return;
@@ -231,6 +275,12 @@ NumericPlan::Shape ShapeOf(const std::vector<NumericPlan::Op>& ops) {
 using Procedure = float (*)(Interpreter& in, const NumericPlan& plan);
 Procedure ProcedureFor(const NumericPlan& plan);
 
+// Under --warn, a plan with traps: they are reported, then it runs as it would.
+float RunWarned(Interpreter& in, const NumericPlan& plan) {
+  for (const TrapNote& note : plan.traps) Warn(in, note);
+  return ProcedureFor(plan)(in, plan);
+}
+
 NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
   GuardStack(in);
   NumericPlan plan;
@@ -261,6 +311,7 @@ NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
     }
   }
   plan.run = ProcedureFor(plan);
+  if (in.warnings.enabled && !plan.traps.empty()) plan.run = RunWarned;
   return plan;
 }
 

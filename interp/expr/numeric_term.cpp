@@ -120,6 +120,7 @@ TermPlan CompileTerm(Interpreter& in, std::string_view term) {
     if (common::StartsWithUpper(t, f.prefix)) {
       plan.kind = f.kind;
       plan.text = FunctionText(f.kind, t, f.prefix.size());
+      if (f.kind == Kind::Total) NoteTrap(in, {Trap::Total, std::string(t), {}});
       return plan;
     }
   }
@@ -257,7 +258,9 @@ float RunTerm(Interpreter& in, TermPlan& plan) {
       return common::StoreFloat(std::cos(double(EvaluateNumericExpression(in, plan.text))));
     case Kind::Exist:
       return platform::dos::AnyFileMatches(EvaluateStringExpression(in, plan.text)) ? 1.0f : 0.0f;
-    case Kind::Total: return ArrayTotal(in, plan.text);
+    case Kind::Total:
+      if (in.warnings.enabled) Warn(in, Trap::Total, "TOTAL(" + plan.text + ")");
+      return ArrayTotal(in, plan.text);
     case Kind::HotLeft: return HotLeft(in, EvaluateNumericExpression(in, plan.text));
     case Kind::Abs: return std::fabs(EvaluateNumericExpression(in, plan.text));
     case Kind::Array: return ReadElement(in, *plan.array);

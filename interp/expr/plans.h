@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "interp/diag/warnings.h"
 #include "interp/expr/variable_store.h"
 
 namespace interp {
@@ -50,6 +51,9 @@ struct ArrayRefPlan {
   int record = 0;    // the array found, valid while the table has `records_seen`
   int records_seen = -1;
   int32_t base = 0;  // its byte offset in the array stack (records never change)
+  // records_seen, for the usual path alone: under --warn it stays -1, so that every
+  // access takes the path that compares the indices with the array's dimensions.
+  int usual_seen = -1;
 };
 
 struct NumericPlan {
@@ -77,6 +81,9 @@ struct NumericPlan {
   TermPlan* lone_variable = nullptr;
   std::shared_ptr<ConditionPlan> condition;
   std::vector<Op> ops;
+  // What the scan saw that a beginner rarely means (a dropped minus, a number with
+  // E). Under --warn `run` reports them first.
+  std::vector<TrapNote> traps;
 };
 
 // A string term: a string function, a string variable or a named text.
@@ -98,6 +105,7 @@ struct StringPlan {
     bool leading_space = false;  // Number: written with the sign place
     std::string text;            // Literal
     std::size_t rest_at = 0;     // Remove: where the rest starts in the trimmed expression
+    bool removes_line_end = false;  // Remove: the rest holds a "!" of its own
     std::shared_ptr<StringTermPlan> term;
     std::shared_ptr<TermPlan> number;
   };

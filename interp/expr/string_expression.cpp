@@ -9,6 +9,7 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/core/preprocess.h"
 #include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 
@@ -120,6 +121,8 @@ StringPlan CompileString(Interpreter& in, std::string_view expression) {
         Flush(in, plan, pending);
         StringPlan::Op op = OpOf(Code::Remove);
         op.rest_at = p + 1;
+        op.removes_line_end = TextOutsideQuotes(e.substr(p + 1)).find('!') != std::string::npos;
+        if (op.removes_line_end) NoteTrap(in, {Trap::RemoveTakesAll, std::string(e.substr(p)), {}});
         plan.ops.push_back(std::move(op));
         return plan;
       }
@@ -196,6 +199,9 @@ void JoinPieces(Interpreter& in, const StringPlan& plan, std::string_view expres
       case Code::LineEnd: out += '\r'; break;
       case Code::Stop: return;
       case Code::Remove: {
+        if (op.removes_line_end && in.warnings.enabled) {
+          Warn(in, Trap::RemoveTakesAll, std::string(common::Trim(expression).substr(op.rest_at - 1)));
+        }
         Scratch removed(in.scratch);
         AppendStringExpression(in, common::Trim(expression).substr(op.rest_at), *removed);
         RemoveAll(out, start, *removed);

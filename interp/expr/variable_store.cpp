@@ -68,6 +68,7 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
   if (plan.records_seen != t.count) [[unlikely]] {
     plan.record = FindArray(in, plan.name);
     plan.records_seen = t.count;
+    plan.usual_seen = in.warnings.enabled ? -1 : t.count;
     plan.base = t.records[std::size_t(plan.record)].base;  // entry 0, unused, when none
   }
   if (plan.record == 0) ReportError(in, kErrorArrayNotFound, in.current_line);
@@ -84,12 +85,24 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
   return in.machine.memory.At(platform::kArrayStackBlock + uint32_t(offset));
 }
 
+// Under --warn: an element outside the array's dimensions is another's place.
+[[gnu::noinline]] void CheckDimensions(Interpreter& in, const ArrayRefPlan& plan, const ArrayRecord& r,
+                                       float first, float second) {
+  if (first >= 0 && first <= r.row_length && second >= 0 && second <= r.second_dimension) return;
+  std::string written = plan.name + "(" + common::NumberTextTrimmed(first);
+  if (plan.second) written += ", " + common::NumberTextTrimmed(second);
+  std::string declared = plan.name + "(" + std::to_string(r.row_length);
+  if (r.second_dimension != 0) declared += ", " + std::to_string(r.second_dimension);
+  Warn(in, Trap::OutsideArray, written + ")", declared + ")");
+}
+
 // The element of indices already evaluated; nullptr once an error has been reported.
 [[gnu::always_inline]] inline uint8_t* ElementBytes(Interpreter& in, ArrayRefPlan& plan, float first,
                                                     float second) {
   int record = ArrayOf(in, plan);
   if (record == 0) return nullptr;
   const ArrayRecord& r = in.variables.arrays.records[std::size_t(record)];
+  if (in.warnings.enabled) CheckDimensions(in, plan, r, first, second);
   // Whole indices, the usual ones, in integers: the same sum, exact either way.
   bool whole = std::fabs(first) < 2147483648.0f && std::fabs(second) < 2147483648.0f;
   int32_t i = whole ? int32_t(first) : 0, j = whole ? int32_t(second) : 0;
@@ -120,7 +133,7 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
 // nothing, so it costs no frame.
 [[gnu::always_inline]] inline uint8_t* UsualElement(Interpreter& in, const ArrayRefPlan& plan) {
   int32_t i;
-  if (plan.second || plan.records_seen != in.variables.arrays.count || plan.record == 0 ||
+  if (plan.second || plan.usual_seen != in.variables.arrays.count || plan.record == 0 ||
       !ShortWholeVariable(in.variables.numeric, *plan.first, i)) {
     return nullptr;
   }

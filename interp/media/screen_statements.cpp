@@ -36,6 +36,10 @@ void UseStatement(Interpreter& in, std::string_view argument) {
     d.foreground_colour = 0;
   } else if (a.compare(0, 10, "BACKGROUND") == 0) {
     d.background_colour = common::RoundToInt(EvaluateNumericExpression(in, std::string_view(a).substr(10)));
+    int b = d.background_colour;
+    if (in.warnings.enabled && !d.vga_mode && b >= 8 && b <= 15) {
+      Warn(in, Trap::Background, std::to_string(b), std::to_string(b & 7));
+    }
   } else {
     d.foreground_colour = common::RoundToInt(EvaluateNumericExpression(in, a));
   }
