@@ -70,7 +70,7 @@ void BindParameters(Interpreter& in, std::vector<CallPlan::Binding>& bindings) {
   }
 }
 
-// Runs the body of subprogram `number` from row `HowToLine` until its end, SKIP SUB,
+// Runs the body of subprogram `number` from row `context.how_to_line` until its end, SKIP SUB,
 // LEARN, or the body switching back to the main program.
 [[gnu::always_inline]] inline void RunBody(Interpreter& in, int number) {
   for (int k = in.context.how_to_line; k <= HowToTable::kBodyRows;) {

@@ -36,8 +36,8 @@ struct Interpreter {
   ArrayStack array_stack;
   DisplayState display;
   common::KitState kit;
-  int kit_circle_count = 1001;
-  MusicState music;  // numbered circles drawn (counted, never used)
+  int kit_circle_count = 1001;  // numbered circles drawn (counted, never used)
+  MusicState music;
   ErrorReporterState errors;
   std::string resource_file_name;
 

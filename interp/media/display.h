@@ -23,7 +23,7 @@ struct DisplayState {
 // follows when `new_line` is not 0.
 void SayText(Interpreter& in, std::string_view text, float new_line);
 
-// The cursor from (1, 1): the screen's own in text mode, (TextRow, TextColumn) in VGA.
+// The cursor from (1, 1): the screen's own in text mode, (text_row, text_column) in VGA.
 float CursorRow(Interpreter& in);
 float CursorColumn(Interpreter& in);
 void SetCursor(Interpreter& in, float row, float column);
