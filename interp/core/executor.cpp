@@ -92,7 +92,7 @@ bool IsCycle(const Interpreter&, const Statement& st) {
   return st.u == "CYCLE" || (!st.s.empty() && st.s[0] == kCycleMarker);
 }
 bool IsPastTheEnd(const Interpreter& in) {
-  return in.current_line > in.lines.line_count && in.settings.immediate_mode_flag == 0;
+  return PastLastLine(in) && in.settings.immediate_mode_flag == 0;
 }
 bool PastTheEnd(const Interpreter& in, const Statement&) { return IsPastTheEnd(in); }
 bool IsDynamic(const Interpreter&, const Statement& st) { return !st.u.empty() && st.u[0] == '|'; }
