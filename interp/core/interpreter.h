@@ -2,6 +2,7 @@
 // it runs on. Procedures take it first.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/graphics_kit.h"
@@ -19,6 +20,9 @@
 #include "platform/machine.h"
 
 namespace interp {
+
+// What the program's one data file is open for.
+enum class DataFileMode : uint8_t { Closed, Writing, Reading };
 
 struct Interpreter {
   explicit Interpreter(platform::Machine& m) : machine(m) {}
@@ -46,7 +50,7 @@ struct Interpreter {
   int when_busy = 0;
 
   // The program's one data file.
-  int data_file_mode = 0;  // 0 closed, 1 writing, 2 reading
+  DataFileMode data_file_mode = DataFileMode::Closed;
   platform::dos::File data_file;
   std::string data_file_name;
 

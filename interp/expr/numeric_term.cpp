@@ -197,7 +197,7 @@ float ArrayTotal(Interpreter& in, std::string_view name) {
 
 float DataFileAtEnd(Interpreter& in) {
   // With no file open for reading there is nothing left to read.
-  if (in.data_file_mode != 2 || !in.data_file.IsOpen()) return 1;
+  if (in.data_file_mode != DataFileMode::Reading || !in.data_file.IsOpen()) return 1;
   return in.data_file.AtEnd() ? 1.0f : 0.0f;
 }
 
