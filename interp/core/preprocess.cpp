@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "interp/core/internal_keys.h"
 #include "interp/core/interpreter.h"
 #include "interp/expr/string_expression.h"
 #include "interp/media/colour_names.h"
@@ -223,13 +224,13 @@ struct ShortForm {
 };
 
 constexpr ShortForm kShortForms[] = {
-    {"SAY AT", "SAT"}, {"SAY", "SAY"},     {"USE", "USE"},     {"PRETEND TO", "SUB"},
-    {"LOOP", "LOP"},   {"FILE", "FIL"},    {"HOTSPOT", "HOT"},
+    {"SAY AT", kKeySayAt}, {"SAY", kKeySay},   {"USE", kKeyUse},         {"PRETEND TO", kKeyPretendTo},
+    {"LOOP", kKeyLoop},    {"FILE", kKeyFile}, {"HOTSPOT", kKeyHotSpot},
 };
 
 // SAY ... TO DOS and SAY ... TO FILE become their own statements.
 void RewriteSayTarget(std::string& s, std::string_view suffix, std::string_view internal) {
-  if (s.substr(0, 3) != "SAY" || !common::EndsWithUpper(s, suffix)) return;
+  if (s.substr(0, 3) != kKeySay || !common::EndsWithUpper(s, suffix)) return;
   std::size_t end = s.size() - suffix.size();
   s = std::string(internal) + (end > 3 ? s.substr(3, end - 3) : std::string());
 }
@@ -252,8 +253,8 @@ std::string ShortenKeywords(Interpreter& in, std::string_view text) {
       }
     }
   }
-  RewriteSayTarget(s, " TO DOS", "SHL");
-  RewriteSayTarget(s, " TO FILE", "STF");
+  RewriteSayTarget(s, " TO DOS", kKeySayToDos);
+  RewriteSayTarget(s, " TO FILE", kKeySayToFile);
   return s;
 }
 
