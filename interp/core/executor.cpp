@@ -28,8 +28,6 @@
 namespace interp {
 namespace {
 
-constexpr char kCycleMarker = char(254);
-
 struct Statement {
   std::string_view s;  // as written
   std::string_view u;  // upper case

@@ -17,4 +17,7 @@ constexpr std::string_view kKeyLoop = "LOP";
 constexpr std::string_view kKeyFile = "FIL";
 constexpr std::string_view kKeyHotSpot = "HOT";
 
+// A CYCLE line becomes this one byte, which no typed statement starts with.
+constexpr char kCycleMarker = char(254);
+
 }  // namespace interp

@@ -10,8 +10,6 @@
 namespace interp {
 namespace {
 
-constexpr char kCycleMarker = char(254);
-
 uint16_t BitsOf(std::string_view line) {
   using P = LinePlan;
   using common::EqualsUpper, common::StartsWithUpper;

@@ -15,8 +15,6 @@
 namespace interp {
 namespace {
 
-constexpr char kCycleMarker = char(254);
-
 // The position of the first apostrophe outside double quotes, or npos.
 std::size_t CommentStart(std::string_view line) {
   bool quoted = false;
