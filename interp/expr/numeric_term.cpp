@@ -154,7 +154,7 @@ float RandomUpTo(Interpreter& in, float n) {
 
 float HotLeft(Interpreter& in, float number) {
   int n = common::RoundToInt(number);
-  if (n < 1 || n > 20) return 0;
+  if (n < 1 || n > HotSpotTable::kMaxSpots) return 0;
   const HotSpotTable::Spot& spot = in.hot_spots.spots[std::size_t(n)];
   if (spot.top == 0 && spot.bottom == 0 && spot.left == 0 && spot.right == 0) return 0;
   int row, column, left;

@@ -7,6 +7,7 @@
 #include "common/cp437.h"
 #include "common/graphics_kit.h"
 #include "common/number_text.h"
+#include "common/resource_file.h"
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
 #include "interp/diag/end_of_run.h"
@@ -16,6 +17,7 @@
 #include "interp/media/points.h"
 #include "interp/media/resources.h"
 #include "interp/media/screen_statements.h"
+#include "platform/memory.h"
 #include "platform/video.h"
 
 namespace interp {
@@ -118,7 +120,8 @@ void PutBoxRow(Interpreter& in, int row, int column, uint8_t left, uint8_t middl
 // The text screen's frame of line-drawing characters, rows x1 to x2, columns y1 to y2.
 void TextBox(Interpreter& in, int x1, int y1, int x2, int y2) {
   int64_t width = int64_t(y2) - y1 - 1;
-  bool fits = x1 >= 1 && x2 <= 25 && x1 <= x2 && y1 >= 1 && y2 <= 80;
+  using platform::kTextColumns, platform::kTextRows;
+  bool fits = x1 >= 1 && x2 <= kTextRows && x1 <= x2 && y1 >= 1 && y2 <= kTextColumns;
   if (width < 0 || !fits) IllegalFunctionCall(in, "DRAW BOX: the frame does not fit on the screen");
   PutBoxRow(in, x1, y1, 218, 196, int(width), 191);
   for (int r = x1 + 1; r <= x2; ++r) PutBoxRow(in, r, y1, 179, ' ', int(width), 179);
@@ -203,9 +206,10 @@ void DrawSprite(Interpreter& in, std::string_view sprite, int x, int y) {
   NeedGraphics(in);
   constexpr uint8_t kTransparent = 255;
   platform::Machine& m = in.machine;
-  for (int i = 0; i < 20; ++i) {
-    for (int j = 0; j < 20; ++j) {
-      std::size_t k = std::size_t(20 * i + j);
+  using common::kSpriteSide;
+  for (int i = 0; i < kSpriteSide; ++i) {
+    for (int j = 0; j < kSpriteSide; ++j) {
+      std::size_t k = std::size_t(kSpriteSide * i + j);
       uint8_t pixel = k < sprite.size() ? uint8_t(sprite[k]) : kTransparent;
       if (pixel != kTransparent) common::PutPixel(m, int64_t(x) + i, int64_t(y) + j, pixel);
     }
@@ -252,8 +256,8 @@ void GrabStatement(Interpreter& in, std::string_view a) {
   int64_t x = RoundToInt(at.x), y = RoundToInt(at.y);
   std::string sprite;
   sprite.reserve(400);
-  for (int64_t c = x; c < x + 20; ++c) {
-    for (int64_t r = y; r < y + 20; ++r) sprite += char(common::GetPixel(in.machine, c, r) & 0xFF);
+  for (int64_t c = x; c < x + common::kSpriteSide; ++c) {
+    for (int64_t r = y; r < y + common::kSpriteSide; ++r) sprite += char(common::GetPixel(in.machine, c, r) & 0xFF);
   }
   if (at.rest.compare(0, 3, "TO ") != 0) Missing(in);
   std::string_view name = std::string_view(at.rest).substr(std::min<std::size_t>(3, at.rest.size()));
