@@ -228,7 +228,7 @@ constexpr ShortForm kShortForms[] = {
 
 // SAY ... TO DOS and SAY ... TO FILE become their own statements.
 void RewriteSayTarget(std::string& s, std::string_view suffix, std::string_view internal) {
-  if (s.substr(0, 3) != kKeySay || !common::EndsWithUpper(s, suffix)) return;
+  if (!common::StartsWithExact(s, kKeySay) || !common::EndsWithUpper(s, suffix)) return;
   std::size_t end = s.size() - suffix.size();
   s = std::string(internal) + (end > 3 ? s.substr(3, end - 3) : std::string());
 }
@@ -236,7 +236,8 @@ void RewriteSayTarget(std::string& s, std::string_view suffix, std::string_view 
 }  // namespace
 
 std::string ShortenKeywords(Interpreter& in, std::string_view text) {
-  if (text.substr(0, 8) == "RESOURCE") {
+  // RESOURCE is done, not rewritten (preprocess.h).
+  if (common::StartsWithExact(text, "RESOURCE")) {
     in.resource_file_name = EvaluateStringExpression(in, text.substr(8));
     return std::string();
   }

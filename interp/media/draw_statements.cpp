@@ -64,7 +64,7 @@ void DrawLineForm(Interpreter& in, std::string_view a) {
 // The second and third corners of a triangle: "TO " and the "(" are dropped, the rest
 // is taken as it stands with the one character after the ")" dropped.
 bool ReadTriangleCorner(Interpreter& in, std::string& rest, Point& corner) {
-  if (rest.compare(0, 3, "TO ") != 0) {
+  if (!common::StartsWithExact(rest, "TO ")) {
     Missing(in);
     return false;
   }
@@ -102,7 +102,7 @@ void DrawCircleForm(Interpreter& in, std::string_view argument) {
   }
   if (!IsPairStart(a)) return Missing(in);
   Point centre = ParsePoint(in, a, "DRAW CIRCLE");
-  if (centre.rest.compare(0, 5, "WITH ") != 0) return Missing(in);
+  if (!common::StartsWithExact(centre.rest, "WITH ")) return Missing(in);
   int r = RoundToInt(EvaluateNumericExpression(in, std::string_view(centre.rest).substr(5)));
   if (!common::DrawEllipse(in.machine, RoundToInt(centre.x), RoundToInt(centre.y), r, r,
                            in.display.foreground_colour)) {
@@ -225,7 +225,7 @@ void DrawStatement(Interpreter& in, std::string_view a) {
   if (StartsWithUpper(a, "LINE")) return DrawLineForm(in, a.substr(4));
   if (StartsWithUpper(a, "CIRCLE")) return DrawCircleForm(in, a.substr(6));
   if (StartsWithUpper(a, "BOX ")) return DrawBoxForm(in, a.substr(4));
-  if (a.substr(0, 14) == "REFRESH SCREEN") {
+  if (common::StartsWithExact(a, "REFRESH SCREEN")) {
     // Nothing is kept of what was drawn, so nothing is drawn again.
     ExecuteStatement(in, "USE VGA");
     ExecuteStatement(in, "ERASE SCREEN");
@@ -238,7 +238,7 @@ void DrawStatement(Interpreter& in, std::string_view a) {
 
 // LOAD SPRITE [#]n name: the sprite's bytes into a string variable.
 void LoadStatement(Interpreter& in, std::string_view argument) {
-  if (argument.substr(0, 7) != "SPRITE ") return ReportError(in, kErrorFunctionNotFound, in.current_line);
+  if (!common::StartsWithExact(argument, "SPRITE ")) return ReportError(in, kErrorFunctionNotFound, in.current_line);
   std::string_view a = argument.substr(7);
   if (!a.empty() && a[0] == '#') a.remove_prefix(1);
   std::size_t blank = a.find(' ');
@@ -259,7 +259,7 @@ void GrabStatement(Interpreter& in, std::string_view a) {
   for (int64_t c = x; c < x + common::kSpriteSide; ++c) {
     for (int64_t r = y; r < y + common::kSpriteSide; ++r) sprite += char(common::GetPixel(in.machine, c, r) & 0xFF);
   }
-  if (at.rest.compare(0, 3, "TO ") != 0) Missing(in);
+  if (!common::StartsWithExact(at.rest, "TO ")) Missing(in);
   std::string_view name = std::string_view(at.rest).substr(std::min<std::size_t>(3, at.rest.size()));
   SetStringVariable(in, name, std::move(sprite));
 }
