@@ -1,21 +1,23 @@
 // The record of one QMARK run: every table of the interpreter, and the virtual PC
-// it runs on. Procedures take it first.
+// it runs on. Procedures take it first. Only the subsystems' records are included
+// here (the *_state.h headers); a subsystem's procedures are declared in its own
+// header, which only the files that call them include, so changing one rebuilds those.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "common/graphics_kit.h"
+#include "common/kit_state.h"
 #include "interp/core/line_plans.h"
 #include "interp/core/line_store.h"
 #include "interp/core/run_state.h"
 #include "interp/core/scratch.h"
 #include "interp/diag/error_reporter.h"
-#include "interp/expr/array_stack.h"
+#include "interp/expr/array_stack_state.h"
 #include "interp/expr/plans.h"
-#include "interp/expr/variable_store.h"
-#include "interp/media/display.h"
-#include "interp/media/music.h"
+#include "interp/expr/variable_store_state.h"
+#include "interp/media/display_state.h"
+#include "interp/media/music_state.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 

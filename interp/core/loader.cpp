@@ -11,6 +11,7 @@
 #include "interp/core/interpreter.h"
 #include "interp/core/preprocess.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/expr/variable_store.h"
 #include "interp/media/display.h"
 #include "platform/bound_file.h"
 #include "platform/program_text.h"

@@ -11,6 +11,7 @@
 #include "interp/core/walk.h"
 #include "interp/diag/end_of_run.h"
 #include "interp/expr/numeric_expression.h"
+#include "interp/expr/variable_store.h"
 
 namespace interp {
 namespace {

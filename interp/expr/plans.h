@@ -16,10 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "interp/expr/variable_store.h"
+#include "interp/expr/variable_store_state.h"
 
 namespace interp {
 
+struct Interpreter;
 struct NumericPlan;
 struct StringPlan;
 struct ConditionPlan;

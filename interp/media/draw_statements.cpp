@@ -13,6 +13,7 @@
 #include "interp/diag/end_of_run.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
+#include "interp/expr/variable_store.h"
 #include "interp/media/display.h"
 #include "interp/media/points.h"
 #include "interp/media/resources.h"
