@@ -21,6 +21,11 @@ bool StartsWithUpper(std::string_view s, std::string_view upper_prefix);
 bool EqualsUpper(std::string_view s, std::string_view upper_text);
 // True when `s` upper-cased ends with `upper_suffix`.
 bool EndsWithUpper(std::string_view s, std::string_view upper_suffix);
+// True when `s` begins with `prefix` as written, letter case and all: the tests that
+// the system makes without upper-casing, where "refresh screen" is not the keyword.
+constexpr bool StartsWithExact(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
 
 // Spaces (only the blank, as the system trims) removed at the ends.
 std::string_view Trim(std::string_view s);

@@ -7,19 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/kit_state.h"
+
 namespace platform {
 struct Machine;
 }
 
 namespace common {
-
-// The kit's own state: where the 8 x 8 font is, and the text cursor of
-// DrawTextAtCursor (in 8-pixel columns and 5-pixel rows).
-struct KitState {
-  uint32_t rom_font = 0;
-  int kit_row = 0;
-  int kit_column = 0;
-};
 
 void SetGraphicsMode(platform::Machine& m);  // BIOS mode 13h: cleared, default palette
 void SetTextMode(platform::Machine& m);      // BIOS mode 03h: 80 x 25 colour text

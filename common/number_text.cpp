@@ -165,66 +165,104 @@ float RoundToSevenDigitsSlow(float v) {
   return v < 0 ? -f : f;
 }
 
-float ReadLeadingNumber(std::string_view s, bool* found) {
-  std::size_t i = 0, n = s.size();
-  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// Past the leading blanks and the sign at `i`; true for a minus.
+bool SkipBlanksAndSign(std::string_view s, std::size_t& i) {
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) return s[i++] == '-';
+  return false;
+}
+
+// Whole numbers, the common case, without the general reader: the digits from `i`
+// (at most 18 of them) into `whole`, and true when the number ends there.
+bool ReadPlainWhole(std::string_view s, std::size_t& i, uint64_t& whole) {
+  std::size_t start = i, n = s.size();
+  while (i < n && IsDigit(s[i]) && i - start < 18) whole = whole * 10 + unsigned(s[i++] - '0');
+  return i == n || (s[i] != '.' && !IsExponentLetter(s[i]) && !IsDigit(s[i]));
+}
+
+// The number normalised for the correctly rounding reader: in a small buffer, and
+// spilled to the heap only for a number of more than 56 characters.
+class NumberCopy {
+ public:
+  void Put(char c) {
+    if (std::size_t(out_ - buf_) < kCapacity) {
+      *out_++ = c;
+    } else {
+      if (big_.empty()) big_.assign(buf_, out_);
+      big_ += c;
+    }
+  }
+  const char* First() const { return big_.empty() ? buf_ : big_.data(); }
+  const char* Last() const { return big_.empty() ? out_ : big_.data() + big_.size(); }
+
+ private:
+  static constexpr std::size_t kCapacity = 64 - 8;
+  char buf_[64];
+  char* out_ = buf_;
+  std::string big_;
+};
+
+// The digits from `i`, with an optional point and more digits; how many digits.
+int CopyMantissa(std::string_view s, std::size_t& i, NumberCopy& copy) {
+  std::size_t n = s.size();
+  int digits = 0;
+  while (i < n && IsDigit(s[i])) copy.Put(s[i++]), ++digits;
+  if (i < n && s[i] == '.') {
+    copy.Put('.');
+    ++i;
+    while (i < n && IsDigit(s[i])) copy.Put(s[i++]), ++digits;
+  }
+  return digits;
+}
+
+// An exponent at `i` (E or D, an optional sign, digits), when digits follow the
+// letter; false when it is negative.
+bool CopyExponent(std::string_view s, std::size_t i, NumberCopy& copy) {
+  std::size_t n = s.size();
+  if (i >= n || !IsExponentLetter(s[i])) return true;
+  std::size_t j = i + 1;
   bool negative = false;
-  if (i < n && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  // Whole numbers, the common case, without the general reader.
+  if (j < n && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
+  if (j >= n || !IsDigit(s[j])) return true;
+  copy.Put('e');
+  if (negative) copy.Put('-');
+  while (j < n && IsDigit(s[j])) copy.Put(s[j++]);
+  return !negative;
+}
+
+// The copied number read, rounded once: too large saturates, too small is 0 (a
+// mantissa of zeros never gets here).
+float ReadCopied(const NumberCopy& copy, bool exponent_positive) {
+  float value = 0.0f;
+  auto result = std::from_chars(copy.First(), copy.Last(), value);
+  if (result.ec == std::errc::result_out_of_range) value = exponent_positive ? FLT_MAX : 0.0f;
+  return value;
+}
+
+}  // namespace
+
+float ReadLeadingNumber(std::string_view s, bool* found) {
+  std::size_t i = 0;
+  bool negative = SkipBlanksAndSign(s, i);
   std::size_t start = i;
   uint64_t whole = 0;
-  while (i < n && s[i] >= '0' && s[i] <= '9' && i - start < 18) whole = whole * 10 + unsigned(s[i++] - '0');
-  bool plain_end = i == n || (s[i] != '.' && s[i] != 'E' && s[i] != 'e' && s[i] != 'D' &&
-                              s[i] != 'd' && !(s[i] >= '0' && s[i] <= '9'));
-  if (plain_end) {
+  if (ReadPlainWhole(s, i, whole)) {
     if (found) *found = i > start;
     if (i == start) return 0.0f;
     float f = float(whole);
     return negative && f != 0 ? -f : f;
   }
-  // General form: copy a normalised number for the correctly rounding reader.
-  char buf[64];
-  std::string big;
-  char* out = buf;
-  std::size_t cap = sizeof buf - 8;
-  auto put = [&](char c) {
-    if (std::size_t(out - buf) < cap) {
-      *out++ = c;
-    } else {
-      if (big.empty()) big.assign(buf, out);
-      big += c;
-    }
-  };
   i = start;
-  int mantissa_digits = 0;
-  while (i < n && s[i] >= '0' && s[i] <= '9') put(s[i++]), ++mantissa_digits;
-  if (i < n && s[i] == '.') {
-    put('.');
-    ++i;
-    while (i < n && s[i] >= '0' && s[i] <= '9') put(s[i++]), ++mantissa_digits;
-  }
+  NumberCopy copy;
+  int mantissa_digits = CopyMantissa(s, i, copy);
   if (found) *found = mantissa_digits > 0;
   if (mantissa_digits == 0) return 0.0f;
-  bool exponent_positive = true;
-  if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    std::size_t j = i + 1;
-    bool exp_negative = false;
-    if (j < n && (s[j] == '+' || s[j] == '-')) exp_negative = s[j++] == '-';
-    if (j < n && s[j] >= '0' && s[j] <= '9') {
-      put('e');
-      if (exp_negative) put('-');
-      exponent_positive = !exp_negative;
-      while (j < n && s[j] >= '0' && s[j] <= '9') put(s[j++]);
-    }
-  }
-  const char* first = big.empty() ? buf : big.data();
-  const char* last = big.empty() ? out : big.data() + big.size();
-  float value = 0.0f;
-  auto result = std::from_chars(first, last, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too large saturates, too small is 0 (a mantissa of zeros never gets here).
-    value = exponent_positive ? FLT_MAX : 0.0f;
-  }
+  float value = ReadCopied(copy, CopyExponent(s, i, copy));
   if (value == 0) return 0.0f;
   return negative ? -value : value;
 }

@@ -35,6 +35,11 @@ struct ResourceEntry {
   double data_length = 0;
 };
 
+// A sprite is a square of kSpriteSide x kSpriteSide pixels, one byte each, column by
+// column (byte kSpriteSide x x + y is column x, row y); colour 255 is transparent
+// where a program draws it.
+constexpr int kSpriteSide = 20;
+
 // The list label of a kind: "COMMENT", "STATIC", "SPRITE", "AUDIO", "MIDI",
 // "Corruption", or "UNDEF" for any other code.
 std::string_view KindLabel(uint8_t kind);

@@ -8,7 +8,7 @@
 #include "host/headless_host.h"
 #include "host/host.h"
 #include "host/plain_host.h"
-#include "host/terminal_host.h"
+#include "host/terminal/terminal_host.h"
 #include "host/window_host.h"
 
 namespace host {

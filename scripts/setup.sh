@@ -26,6 +26,7 @@ PACKAGES=(
   x11-apps
   strace
   clang
+  clang-format
   libclang-rt-14-dev
   dpkg-dev
   file

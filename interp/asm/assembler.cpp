@@ -11,6 +11,8 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/expr/variable_store.h"
+#include "interp/media/display.h"
 #include "platform/speaker.h"
 
 namespace interp {

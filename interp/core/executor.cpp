@@ -12,6 +12,7 @@
 #include "common/cp437.h"
 #include "interp/core/control_flow.h"
 #include "interp/core/file_statements.h"
+#include "interp/core/internal_keys.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/statement_plan.h"
 #include "interp/core/statements.h"
@@ -27,12 +28,19 @@
 namespace interp {
 namespace {
 
-constexpr char kCycleMarker = char(254);
-
 struct Statement {
   std::string_view s;  // as written
   std::string_view u;  // upper case
   StatementPlan* plan;
+  std::size_t keyword = 0;  // the length of the text of the row that matched
+
+  // What follows the row's text and `skip` more characters, as written or upper-cased;
+  // empty when the statement ends before.
+  std::string_view Rest(std::size_t skip = 0) const { return After(s, skip); }
+  std::string_view UpperRest(std::size_t skip = 0) const { return After(u, skip); }
+  std::string_view After(std::string_view text, std::size_t skip) const {
+    return keyword + skip < text.size() ? text.substr(keyword + skip) : std::string_view();
+  }
 };
 
 enum class Test { Key, Prefix, Equals, PrefixPadded, Custom };
@@ -54,7 +62,7 @@ void Say(Interpreter& in, const Statement& st) { SayStatement(in, st.s); }
 void SayAt(Interpreter& in, const Statement& st) { SayAtStatement(in, st.s); }
 void Inc(Interpreter& in, const Statement& st) { IncStatement(in, st.u, 1); }
 void Dec(Interpreter& in, const Statement& st) { IncStatement(in, st.u, -1); }
-void Sound(Interpreter& in, const Statement& st) { SoundStatement(in, st.s.substr(6)); }
+void Sound(Interpreter& in, const Statement& st) { SoundStatement(in, st.Rest()); }
 void When(Interpreter& in, const Statement& st) { WhenStatement(in, st.s, st.u); }
 void Prepare(Interpreter& in, const Statement& st) { PrepareStatement(in, st.u); }
 void OtherwiseAlone(Interpreter& in, const Statement&) {
@@ -62,10 +70,10 @@ void OtherwiseAlone(Interpreter& in, const Statement&) {
 }
 void SkipSub(Interpreter& in, const Statement&) { in.context.in_how_to = 0; }
 void SkipTo(Interpreter& in, const Statement& st) {
-  JumpToLabel(in, st.s.size() > 8 ? st.s.substr(8) : std::string_view());
+  JumpToLabel(in, st.Rest(1));  // past the blank after the keyword
 }
 void StringStatement(Interpreter& in, const Statement& st) {
-  ExecuteStringStatement(in, st.s.substr(7));
+  ExecuteStringStatement(in, st.Rest());
 }
 void SayToFile(Interpreter& in, const Statement& st) { SayToFileStatement(in, st.s); }
 void SayToDos(Interpreter& in, const Statement& st) { SayToDosStatement(in, st.s); }
@@ -77,14 +85,14 @@ void Pretend(Interpreter& in, const Statement& st) { PretendStatement(in, st.s, 
 void Loop(Interpreter& in, const Statement& st) { LoopStatement(in, st.s); }
 void Launch(Interpreter& in, const Statement& st) { LaunchStatement(in, st.u); }
 void If(Interpreter& in, const Statement& st) { IfStatement(in, *st.plan); }
-void Use(Interpreter& in, const Statement& st) { UseStatement(in, st.u.substr(3)); }
-void Erase(Interpreter& in, const Statement& st) { EraseStatement(in, st.s.substr(6)); }
-void Draw(Interpreter& in, const Statement& st) { DrawStatement(in, st.s.substr(5)); }
-void Load(Interpreter& in, const Statement& st) { LoadStatement(in, st.s.substr(5)); }
+void Use(Interpreter& in, const Statement& st) { UseStatement(in, st.UpperRest()); }
+void Erase(Interpreter& in, const Statement& st) { EraseStatement(in, st.Rest()); }
+void Draw(Interpreter& in, const Statement& st) { DrawStatement(in, st.Rest()); }
+void Load(Interpreter& in, const Statement& st) { LoadStatement(in, st.Rest()); }
 void Grab(Interpreter& in, const Statement& st) {
-  GrabStatement(in, st.u.size() > 5 ? st.u.substr(5) : std::string_view());
+  GrabStatement(in, st.UpperRest());
 }
-void Advanced(Interpreter& in, const Statement& st) { AdvancedStatement(in, st.s.substr(9)); }
+void Advanced(Interpreter& in, const Statement& st) { AdvancedStatement(in, st.Rest()); }
 void Dynamic(Interpreter& in, const Statement& st) { DynamicStatement(in, st.u); }
 void Assign(Interpreter& in, const Statement& st) { RunAssignment(in, *st.plan->assignment); }
 
@@ -92,7 +100,7 @@ bool IsCycle(const Interpreter&, const Statement& st) {
   return st.u == "CYCLE" || (!st.s.empty() && st.s[0] == kCycleMarker);
 }
 bool IsPastTheEnd(const Interpreter& in) {
-  return in.current_line > in.lines.line_count && in.settings.immediate_mode_flag == 0;
+  return PastLastLine(in) && in.settings.immediate_mode_flag == 0;
 }
 bool PastTheEnd(const Interpreter& in, const Statement&) { return IsPastTheEnd(in); }
 bool IsDynamic(const Interpreter&, const Statement& st) { return !st.u.empty() && st.u[0] == '|'; }
@@ -104,21 +112,21 @@ bool IsComment(const Interpreter&, const Statement& st) { return !st.u.empty() &
 
 // In test order; the first row that matches wins.
 constexpr Row kDispatchTable[] = {
-    {Test::Key, "SAY", Say},
-    {Test::Key, "SAT", SayAt},
-    {Test::Key, "STF", SayToFile},
-    {Test::Key, "SHL", SayToDos},
+    {Test::Key, kKeySay, Say},
+    {Test::Key, kKeySayAt, SayAt},
+    {Test::Key, kKeySayToFile, SayToFile},
+    {Test::Key, kKeySayToDos, SayToDos},
     {Test::Key, "INC", Inc},
     {Test::Key, "DEC", Dec},
-    {Test::Key, "HOT", HotSpot},
-    {Test::Key, "FIL", File},
+    {Test::Key, kKeyHotSpot, HotSpot},
+    {Test::Key, kKeyFile, File},
     {Test::Key, "END", End},
     {Test::Key, "GET", Get},
     {Test::Key, "EXE", Exe},
-    {Test::Key, "SUB", Pretend},
-    {Test::Key, "LOP", Loop},
+    {Test::Key, kKeyPretendTo, Pretend},
+    {Test::Key, kKeyLoop, Loop},
     {Test::Key, "PAL", Nothing},
-    {Test::Key, "USE", Use},
+    {Test::Key, kKeyUse, Use},
     {Test::Prefix, "SOUND ", Sound},
     {Test::Prefix, "ERASE ", Erase},
     {Test::Prefix, "DRAW ", Draw},
@@ -180,14 +188,16 @@ std::size_t PastTheEndRow() {
   Statement st{plan.text, plan.upper, &plan};
   if (PastTheEnd(in, st)) return EndOfRun(in);
   if (plan.later_row < 0) return ReportError(in, kErrorUnknownStatement, in.current_line);
-  kDispatchTable[std::size_t(plan.later_row)].handler(in, st);
+  const Row& row = kDispatchTable[std::size_t(plan.later_row)];
+  st.keyword = row.text.size();
+  row.handler(in, st);
 }
 
 // The rows before it: a procedure for each, which calls the row's handler directly.
 template <std::size_t R>
 void RunRow(Interpreter& in, StatementPlan& plan) {
   constexpr Handler handler = kDispatchTable[R].handler;
-  handler(in, Statement{plan.text, plan.upper, &plan});
+  handler(in, Statement{plan.text, plan.upper, &plan, kDispatchTable[R].text.size()});
 }
 
 template <std::size_t... R>

@@ -12,11 +12,9 @@
 namespace interp {
 namespace {
 
-constexpr int kClosed = 0, kWriting = 1, kReading = 2;
-
 void CloseDataFile(Interpreter& in) {
   in.data_file.Close();
-  in.data_file_mode = kClosed;
+  in.data_file_mode = DataFileMode::Closed;
 }
 
 }  // namespace
@@ -30,7 +28,7 @@ void FileStatement(Interpreter& in, std::string_view s) {
     if (!in.data_file.OpenWrite(in.data_file_name)) {
       FileFault(in, "cannot create " + in.data_file_name + ": " + platform::dos::LastErrorText());
     }
-    in.data_file_mode = kWriting;
+    in.data_file_mode = DataFileMode::Writing;
   } else if (common::StartsWithUpper(t, "FROM ")) {
     CloseDataFile(in);
     std::string name = EvaluateStringExpression(in, t.substr(5));
@@ -38,7 +36,7 @@ void FileStatement(Interpreter& in, std::string_view s) {
       ReportError(in, kErrorFileError, in.current_line);
       return;
     }
-    in.data_file_mode = kReading;
+    in.data_file_mode = DataFileMode::Reading;
   } else if (common::StartsWithUpper(t, "CLOSE")) {
     CloseDataFile(in);
   } else {
@@ -52,7 +50,7 @@ void SayToFileStatement(Interpreter& in, std::string_view s) {
   std::string text = a.find_first_of("\"$") != std::string_view::npos
                          ? EvaluateStringExpression(in, a)
                          : common::NumberTextTrimmed(EvaluateNumericExpression(in, a));
-  if (in.data_file_mode != kWriting) {
+  if (in.data_file_mode != DataFileMode::Writing) {
     ReportError(in, kErrorFileError, in.current_line);
     return;
   }
@@ -63,7 +61,7 @@ void SayToFileStatement(Interpreter& in, std::string_view s) {
 }
 
 DataLine ReadDataLine(Interpreter& in, std::string& line, std::size_t longest) {
-  if (in.data_file_mode != kReading || !in.data_file.IsOpen()) {
+  if (in.data_file_mode != DataFileMode::Reading || !in.data_file.IsOpen()) {
     ReportError(in, kErrorFileError, in.current_line);
     return DataLine::NotOpen;
   }

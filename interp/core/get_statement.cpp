@@ -8,6 +8,7 @@
 #include "interp/core/statements.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
+#include "interp/expr/variable_store.h"
 #include "interp/media/display.h"
 #include "interp/media/line_editor.h"
 

@@ -11,6 +11,7 @@
 #include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
+#include "interp/expr/variable_store.h"
 
 namespace interp {
 namespace {
@@ -70,7 +71,7 @@ void BindParameters(Interpreter& in, std::vector<CallPlan::Binding>& bindings) {
   }
 }
 
-// Runs the body of subprogram `number` from row `HowToLine` until its end, SKIP SUB,
+// Runs the body of subprogram `number` from row `context.how_to_line` until its end, SKIP SUB,
 // LEARN, or the body switching back to the main program.
 [[gnu::always_inline]] inline void RunBody(Interpreter& in, int number) {
   for (int k = in.context.how_to_line; k <= HowToTable::kBodyRows;) {

@@ -21,8 +21,8 @@ void SkipRest(Interpreter& in) {
   int depth = 0;
   for (;;) {
     const LinePlan& line = AdvancePast(in);
-    if (!InBody(in) && in.current_line > in.lines.line_count) return;
-    if (InBody(in) && in.context.how_to_line > HowToTable::kBodyRows) return;
+    if (!InBody(in) && PastLastLine(in)) return;
+    if (InBody(in) && PastBodyEnd(in)) return;
     if (line.Has(P::kIfPrefix)) ++depth;
     if (line.Has(P::kDoneExact)) {
       if (depth == 0) return;
@@ -38,7 +38,7 @@ void TrueWalk(Interpreter& in) {
   for (;;) {
     const LinePlan& line = Advance(in);
     if (!InBody(in) && AtEndOfStore(in)) EndOfRun(in);
-    if (InBody(in) && in.context.how_to_line > 300) return;
+    if (InBody(in) && PastWalkedRows(in)) return;
     if (line.Has(kTrueWalkStops)) {
       if (line.Has(P::kEmpty)) {
         PassLine(in);
@@ -61,7 +61,7 @@ void TrueWalk(Interpreter& in) {
 void OtherwisePart(Interpreter& in) {
   for (;;) {
     const LinePlan& line = Advance(in);
-    if (InBody(in) && in.context.how_to_line > 300) return;
+    if (InBody(in) && PastWalkedRows(in)) return;
     if (!InBody(in) && AtEndOfStore(in)) EndOfRun(in);
     if (line.Has(P::kSkipToPrefix)) return JumpToLabel(in, line.TextAfter(8));
     if (line.Has(P::kDoneWord)) return;
@@ -79,11 +79,11 @@ P::SkipEnd PassFalsePart(Interpreter& in) {
   uint8_t depth = 0;
   for (;;) {
     const LinePlan& line = AdvancePast(in);
-    if (!InBody(in) && in.current_line > in.lines.line_count) {
+    if (!InBody(in) && PastLastLine(in)) {
       ReportError(in, kErrorIfWithoutDone, in.current_line);
       return P::SkipEnd::Unknown;
     }
-    if (InBody(in) && in.context.how_to_line > 300) return P::SkipEnd::Limit;
+    if (InBody(in) && PastWalkedRows(in)) return P::SkipEnd::Limit;
     if (line.Has(P::kIfPrefix)) ++depth;
     if (line.Has(P::kDoneExact)) {
       if (depth == 0) return P::SkipEnd::Done;

@@ -1,25 +1,31 @@
 // The record of one QMARK run: every table of the interpreter, and the virtual PC
-// it runs on. Procedures take it first.
+// it runs on. Procedures take it first. Only the subsystems' records are included
+// here (the *_state.h headers); a subsystem's procedures are declared in its own
+// header, which only the files that call them include, so changing one rebuilds those.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "common/graphics_kit.h"
+#include "common/kit_state.h"
 #include "interp/core/line_plans.h"
 #include "interp/core/line_store.h"
 #include "interp/core/run_state.h"
 #include "interp/core/scratch.h"
 #include "interp/diag/error_reporter.h"
 #include "interp/diag/warnings.h"
-#include "interp/expr/array_stack.h"
+#include "interp/expr/array_stack_state.h"
 #include "interp/expr/plans.h"
-#include "interp/expr/variable_store.h"
-#include "interp/media/display.h"
-#include "interp/media/music.h"
+#include "interp/expr/variable_store_state.h"
+#include "interp/media/display_state.h"
+#include "interp/media/music_state.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
 namespace interp {
+
+// What the program's one data file is open for.
+enum class DataFileMode : uint8_t { Closed, Writing, Reading };
 
 struct Interpreter {
   explicit Interpreter(platform::Machine& m) : machine(m) {}
@@ -37,8 +43,8 @@ struct Interpreter {
   ArrayStack array_stack;
   DisplayState display;
   common::KitState kit;
-  int kit_circle_count = 1001;
-  MusicState music;  // numbered circles drawn (counted, never used)
+  int kit_circle_count = 1001;  // numbered circles drawn (counted, never used)
+  MusicState music;
   ErrorReporterState errors;
   WarningState warnings;
   std::string resource_file_name;
@@ -48,7 +54,7 @@ struct Interpreter {
   int when_busy = 0;
 
   // The program's one data file.
-  int data_file_mode = 0;  // 0 closed, 1 writing, 2 reading
+  DataFileMode data_file_mode = DataFileMode::Closed;
   platform::dos::File data_file;
   std::string data_file_name;
 

@@ -4,12 +4,11 @@
 
 #include "common/cp437.h"
 #include "interp/core/executor.h"
+#include "interp/core/internal_keys.h"
 #include "interp/core/interpreter.h"
 
 namespace interp {
 namespace {
-
-constexpr char kCycleMarker = char(254);
 
 uint16_t BitsOf(std::string_view line) {
   using P = LinePlan;
@@ -29,7 +28,7 @@ uint16_t BitsOf(std::string_view line) {
   set(EqualsUpper(line, "DONE"), P::kDoneWord);
   set(EqualsUpper(line, "OTHERWISE"), P::kOtherwiseWord);
   set(StartsWithUpper(line, "IF "), P::kIfPrefix);
-  set(StartsWithUpper(line, "LOP"), P::kLoopPrefix);
+  set(StartsWithUpper(line, kKeyLoop), P::kLoopPrefix);
   std::string_view head = common::TrimLeft(line);
   set(EqualsUpper(head, "SKIP SUB") || EqualsUpper(head, "LEARN"), P::kBodyEnd);
   return bits;

@@ -36,6 +36,10 @@ struct LineStore {
 struct HowToTable {
   static constexpr int kMaxSubprograms = 7;
   static constexpr int kBodyRows = 302;
+  // The last row that IF's walks and a LOOP's passes reach in a body: two short of its
+  // end, where a call, the skip after OTHERWISE and a loop that makes no pass go on to
+  // kBodyRows. Each walk keeps the reach it has always had.
+  static constexpr int kLastWalkedRow = 300;
   // subprograms[h] for h = 1 .. count; rows[0] is the upper-cased header, rows 1..302 the body.
   struct Subprogram {
     std::vector<std::string> rows = std::vector<std::string>(kBodyRows + 1);

@@ -11,6 +11,7 @@
 #include "interp/core/interpreter.h"
 #include "interp/core/preprocess.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/expr/variable_store.h"
 #include "interp/media/display.h"
 #include "platform/bound_file.h"
 #include "platform/program_text.h"
@@ -27,7 +28,7 @@ void StoreLine(Interpreter& in, std::string line) {
     return;
   }
   std::size_t do_at = line.find(" DO ");
-  if (line.substr(0, 3) == "IF " && do_at != std::string::npos) {
+  if (common::StartsWithExact(line, "IF ") && do_at != std::string::npos) {
     store.Slot(n).clear();
     store.Slot(n + 1) = line.substr(0, do_at + 1);
     store.Slot(n + 2) = line.substr(do_at + 4);

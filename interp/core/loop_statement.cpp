@@ -12,6 +12,7 @@
 #include "interp/diag/end_of_run.h"
 #include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
+#include "interp/expr/variable_store.h"
 
 namespace interp {
 namespace {
@@ -67,7 +68,7 @@ void SkipToOwnCycle(Interpreter& in) {
   int depth = 0;
   for (;;) {
     const LinePlan& line = AdvancePast(in);
-    if (InBody(in) && in.context.how_to_line > HowToTable::kBodyRows) return;
+    if (InBody(in) && PastBodyEnd(in)) return;
     if (!InBody(in) && PastEndOfStore(in)) return;
     if (line.Has(LinePlan::kLoopPrefix)) ++depth;
     if (line.Has(LinePlan::kCycle) && depth-- == 0) return;
@@ -83,10 +84,11 @@ constexpr uint16_t kNotRun =
   for (;;) {
     const LinePlan* next;
     if (InBody(in)) {
-      if (in.context.how_to_line >= 300) return Pass::Stop;
+      if (in.context.how_to_line >= HowToTable::kLastWalkedRow) return Pass::Stop;
       next = &BodyLinePlanAt(in, in.context.how_to_number, ++in.context.how_to_line);
     } else {
-      if (++in.current_line > in.lines.LastEntry()) EndOfRun(in);
+      ++in.current_line;
+      if (PastEndOfStore(in)) EndOfRun(in);
       next = &MainLinePlanAt(in, in.current_line);
     }
     const LinePlan& line = *next;

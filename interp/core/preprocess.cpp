@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "interp/core/internal_keys.h"
 #include "interp/core/interpreter.h"
 #include "interp/expr/string_expression.h"
 #include "interp/media/colour_names.h"
 
 namespace interp {
 namespace {
-
-constexpr char kCycleMarker = char(254);
 
 // The position of the first apostrophe outside double quotes, or npos.
 std::size_t CommentStart(std::string_view line) {
@@ -223,13 +222,13 @@ struct ShortForm {
 };
 
 constexpr ShortForm kShortForms[] = {
-    {"SAY AT", "SAT"}, {"SAY", "SAY"},     {"USE", "USE"},     {"PRETEND TO", "SUB"},
-    {"LOOP", "LOP"},   {"FILE", "FIL"},    {"HOTSPOT", "HOT"},
+    {"SAY AT", kKeySayAt}, {"SAY", kKeySay},   {"USE", kKeyUse},         {"PRETEND TO", kKeyPretendTo},
+    {"LOOP", kKeyLoop},    {"FILE", kKeyFile}, {"HOTSPOT", kKeyHotSpot},
 };
 
 // SAY ... TO DOS and SAY ... TO FILE become their own statements.
 void RewriteSayTarget(std::string& s, std::string_view suffix, std::string_view internal) {
-  if (s.substr(0, 3) != "SAY" || !common::EndsWithUpper(s, suffix)) return;
+  if (!common::StartsWithExact(s, kKeySay) || !common::EndsWithUpper(s, suffix)) return;
   std::size_t end = s.size() - suffix.size();
   s = std::string(internal) + (end > 3 ? s.substr(3, end - 3) : std::string());
 }
@@ -237,7 +236,8 @@ void RewriteSayTarget(std::string& s, std::string_view suffix, std::string_view 
 }  // namespace
 
 std::string ShortenKeywords(Interpreter& in, std::string_view text) {
-  if (text.substr(0, 8) == "RESOURCE") {
+  // RESOURCE is done, not rewritten (preprocess.h).
+  if (common::StartsWithExact(text, "RESOURCE")) {
     in.resource_file_name = EvaluateStringExpression(in, text.substr(8));
     return std::string();
   }
@@ -252,8 +252,8 @@ std::string ShortenKeywords(Interpreter& in, std::string_view text) {
       }
     }
   }
-  RewriteSayTarget(s, " TO DOS", "SHL");
-  RewriteSayTarget(s, " TO FILE", "STF");
+  RewriteSayTarget(s, " TO DOS", kKeySayToDos);
+  RewriteSayTarget(s, " TO FILE", kKeySayToFile);
   return s;
 }
 

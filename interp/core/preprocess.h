@@ -18,6 +18,9 @@ void PreprocessLine(Interpreter& in, std::string& line, int index);
 // The same for a line typed at the prompt: a continuation takes the next typed
 // lines from `next_typed`, and the program's entries stay as they are.
 void PreprocessTypedLine(Interpreter& in, std::string& line, const NextPart& next_typed);
+// The statement with its keywords replaced by their internal keys (internal_keys.h).
+// Not a pure rewrite: a RESOURCE statement is done here and now, its expression
+// evaluated into the run's resource file name, and its line becomes empty.
 std::string ShortenKeywords(Interpreter& in, std::string_view s);
 void StripComment(std::string& line);
 std::string TextOutsideQuotes(std::string_view text);

@@ -50,8 +50,7 @@ void HotSpotStatement(Interpreter& in, std::string_view s) {
     return ReportError(in, kErrorMissingParameters, in.current_line);
   }
   HotSpotTable& t = in.hot_spots;
-  // Only twenty can be asked about.
-  if (t.count < int(t.spots.size()) - 1) t.spots[std::size_t(++t.count)] = spot;
+  if (t.count < HotSpotTable::kMaxSpots) t.spots[std::size_t(++t.count)] = spot;
 }
 
 // LAUNCH name: the running program is abandoned and the named one loaded and run.

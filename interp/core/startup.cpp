@@ -210,7 +210,7 @@ void LoadAndRun(Interpreter& in, std::string name) {
     FatalError(in, "Input file not found (" + name + "). Aborting.");
   }
   in.data_file.Close();
-  in.data_file_mode = 0;
+  in.data_file_mode = DataFileMode::Closed;
   SayText(in, "Reading file, tokenizing, and processing...", 0);
   ProcessAndRun(in, std::move(*lines));
 }

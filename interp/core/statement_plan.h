@@ -53,7 +53,7 @@ struct CallPlan {
 struct StatementPlan {
   using Procedure = void (*)(Interpreter& in, StatementPlan& plan);
   std::string text;   // the statement as written
-  std::string upper;  // U
+  std::string upper;  // the statement upper-cased, as the dispatch table tests it
   int row = -1;       // the first row that matches by text before the past-the-end row
   int later_row = -1; // the first after it
   // What runs the statement, chosen with the plan: the row's handler when the row

@@ -71,10 +71,18 @@ inline const LinePlan& AdvancePast(Interpreter& in) {
   return Advance(in);
 }
 
-// The walk of the main program has reached the last entry of the line store, or
-// gone past it.
-// (The store never has fewer entries than its minimum.)
+// The main program has two ends. Its last line loaded (line_count) ends the run and a
+// failed IF's search for DONE; the store's last entry (at least kMinimumEntries, empty
+// past the program) is where the walks that run lines give up. Which one a walk tests,
+// and whether at or past it, is part of what the language does and stays as it is.
+inline bool PastLastLine(const Interpreter& in) { return in.current_line > in.lines.line_count; }
 inline bool AtEndOfStore(const Interpreter& in) { return in.current_line >= in.lines.LastEntry(); }
 inline bool PastEndOfStore(const Interpreter& in) { return in.current_line > in.lines.LastEntry(); }
+
+// The same two limits of a running body's rows (HowToTable).
+inline bool PastBodyEnd(const Interpreter& in) { return in.context.how_to_line > HowToTable::kBodyRows; }
+inline bool PastWalkedRows(const Interpreter& in) {
+  return in.context.how_to_line > HowToTable::kLastWalkedRow;
+}
 
 }  // namespace interp

@@ -18,7 +18,7 @@ void WriteFile(Interpreter& in, std::string_view name, const std::string& bytes)
 
 void CloseAllFiles(Interpreter& in) {
   in.data_file.Close();
-  in.data_file_mode = 0;
+  in.data_file_mode = DataFileMode::Closed;
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
 #include "interp/diag/error_numbers.h"
+#include "interp/expr/array_stack.h"
 #include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
+#include "interp/expr/variable_store.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -155,7 +157,7 @@ float RandomUpTo(Interpreter& in, float n) {
 
 float HotLeft(Interpreter& in, float number) {
   int n = common::RoundToInt(number);
-  if (n < 1 || n > 20) return 0;
+  if (n < 1 || n > HotSpotTable::kMaxSpots) return 0;
   const HotSpotTable::Spot& spot = in.hot_spots.spots[std::size_t(n)];
   if (spot.top == 0 && spot.bottom == 0 && spot.left == 0 && spot.right == 0) return 0;
   int row, column, left;
@@ -198,7 +200,7 @@ float ArrayTotal(Interpreter& in, std::string_view name) {
 
 float DataFileAtEnd(Interpreter& in) {
   // With no file open for reading there is nothing left to read.
-  if (in.data_file_mode != 2 || !in.data_file.IsOpen()) return 1;
+  if (in.data_file_mode != DataFileMode::Reading || !in.data_file.IsOpen()) return 1;
   return in.data_file.AtEnd() ? 1.0f : 0.0f;
 }
 

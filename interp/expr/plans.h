@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "interp/diag/warnings.h"
-#include "interp/expr/variable_store.h"
+#include "interp/expr/variable_store_state.h"
 
 namespace interp {
 
+struct Interpreter;
 struct NumericPlan;
 struct StringPlan;
 struct ConditionPlan;

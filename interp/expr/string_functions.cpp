@@ -10,6 +10,7 @@
 #include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
+#include "interp/expr/variable_store.h"
 #include "platform/keyboard.h"
 
 namespace interp {

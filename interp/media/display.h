@@ -1,29 +1,17 @@
-// The display state every output statement consults, and text output.
+// Text output, by the display state (display_state.h).
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 namespace interp {
 
 struct Interpreter;
 
-struct DisplayState {
-  int vga_mode = 0;
-  int foreground_colour = 7;
-  int background_colour = 0;
-  // The VGA-mode text cursor in 8 x 8 cells. Text runs on past the screen without
-  // scrolling (to the same addresses modulo 65,536), so these only ever grow.
-  int64_t text_row = 1;
-  int64_t text_column = 1;
-  uint8_t text_attribute = 0x07;  // the colours text is printed in on the text screen
-};
-
 // Shows text at the cursor; each carriage return in it ends a line. A new line
 // follows when `new_line` is not 0.
 void SayText(Interpreter& in, std::string_view text, float new_line);
 
-// The cursor from (1, 1): the screen's own in text mode, (TextRow, TextColumn) in VGA.
+// The cursor from (1, 1): the screen's own in text mode, (text_row, text_column) in VGA.
 float CursorRow(Interpreter& in);
 float CursorColumn(Interpreter& in);
 void SetCursor(Interpreter& in, float row, float column);

@@ -7,15 +7,18 @@
 #include "common/cp437.h"
 #include "common/graphics_kit.h"
 #include "common/number_text.h"
+#include "common/resource_file.h"
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
 #include "interp/diag/end_of_run.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
+#include "interp/expr/variable_store.h"
 #include "interp/media/display.h"
 #include "interp/media/points.h"
 #include "interp/media/resources.h"
 #include "interp/media/screen_statements.h"
+#include "platform/memory.h"
 #include "platform/video.h"
 
 namespace interp {
@@ -62,7 +65,7 @@ void DrawLineForm(Interpreter& in, std::string_view a) {
 // The second and third corners of a triangle: "TO " and the "(" are dropped, the rest
 // is taken as it stands with the one character after the ")" dropped.
 bool ReadTriangleCorner(Interpreter& in, std::string& rest, Point& corner) {
-  if (rest.compare(0, 3, "TO ") != 0) {
+  if (!common::StartsWithExact(rest, "TO ")) {
     Missing(in);
     return false;
   }
@@ -100,7 +103,7 @@ void DrawCircleForm(Interpreter& in, std::string_view argument) {
   }
   if (!IsPairStart(a)) return Missing(in);
   Point centre = ParsePoint(in, a, "DRAW CIRCLE");
-  if (centre.rest.compare(0, 5, "WITH ") != 0) return Missing(in);
+  if (!common::StartsWithExact(centre.rest, "WITH ")) return Missing(in);
   int r = RoundToInt(EvaluateNumericExpression(in, std::string_view(centre.rest).substr(5)));
   if (!common::DrawEllipse(in.machine, RoundToInt(centre.x), RoundToInt(centre.y), r, r,
                            in.display.foreground_colour)) {
@@ -118,7 +121,8 @@ void PutBoxRow(Interpreter& in, int row, int column, uint8_t left, uint8_t middl
 // The text screen's frame of line-drawing characters, rows x1 to x2, columns y1 to y2.
 void TextBox(Interpreter& in, int x1, int y1, int x2, int y2) {
   int64_t width = int64_t(y2) - y1 - 1;
-  bool fits = x1 >= 1 && x2 <= 25 && x1 <= x2 && y1 >= 1 && y2 <= 80;
+  using platform::kTextColumns, platform::kTextRows;
+  bool fits = x1 >= 1 && x2 <= kTextRows && x1 <= x2 && y1 >= 1 && y2 <= kTextColumns;
   if (width < 0 || !fits) IllegalFunctionCall(in, "DRAW BOX: the frame does not fit on the screen");
   PutBoxRow(in, x1, y1, 218, 196, int(width), 191);
   for (int r = x1 + 1; r <= x2; ++r) PutBoxRow(in, r, y1, 179, ' ', int(width), 179);
@@ -203,9 +207,10 @@ void DrawSprite(Interpreter& in, std::string_view sprite, int x, int y) {
   NeedGraphics(in);
   constexpr uint8_t kTransparent = 255;
   platform::Machine& m = in.machine;
-  for (int i = 0; i < 20; ++i) {
-    for (int j = 0; j < 20; ++j) {
-      std::size_t k = std::size_t(20 * i + j);
+  using common::kSpriteSide;
+  for (int i = 0; i < kSpriteSide; ++i) {
+    for (int j = 0; j < kSpriteSide; ++j) {
+      std::size_t k = std::size_t(kSpriteSide * i + j);
       uint8_t pixel = k < sprite.size() ? uint8_t(sprite[k]) : kTransparent;
       if (pixel != kTransparent) common::PutPixel(m, int64_t(x) + i, int64_t(y) + j, pixel);
     }
@@ -221,7 +226,7 @@ void DrawStatement(Interpreter& in, std::string_view a) {
   if (StartsWithUpper(a, "LINE")) return DrawLineForm(in, a.substr(4));
   if (StartsWithUpper(a, "CIRCLE")) return DrawCircleForm(in, a.substr(6));
   if (StartsWithUpper(a, "BOX ")) return DrawBoxForm(in, a.substr(4));
-  if (a.substr(0, 14) == "REFRESH SCREEN") {
+  if (common::StartsWithExact(a, "REFRESH SCREEN")) {
     // Nothing is kept of what was drawn, so nothing is drawn again.
     ExecuteStatement(in, "USE VGA");
     ExecuteStatement(in, "ERASE SCREEN");
@@ -234,7 +239,7 @@ void DrawStatement(Interpreter& in, std::string_view a) {
 
 // LOAD SPRITE [#]n name: the sprite's bytes into a string variable.
 void LoadStatement(Interpreter& in, std::string_view argument) {
-  if (argument.substr(0, 7) != "SPRITE ") return ReportError(in, kErrorFunctionNotFound, in.current_line);
+  if (!common::StartsWithExact(argument, "SPRITE ")) return ReportError(in, kErrorFunctionNotFound, in.current_line);
   std::string_view a = argument.substr(7);
   if (!a.empty() && a[0] == '#') a.remove_prefix(1);
   std::size_t blank = a.find(' ');
@@ -252,10 +257,10 @@ void GrabStatement(Interpreter& in, std::string_view a) {
   int64_t x = RoundToInt(at.x), y = RoundToInt(at.y);
   std::string sprite;
   sprite.reserve(400);
-  for (int64_t c = x; c < x + 20; ++c) {
-    for (int64_t r = y; r < y + 20; ++r) sprite += char(common::GetPixel(in.machine, c, r) & 0xFF);
+  for (int64_t c = x; c < x + common::kSpriteSide; ++c) {
+    for (int64_t r = y; r < y + common::kSpriteSide; ++r) sprite += char(common::GetPixel(in.machine, c, r) & 0xFF);
   }
-  if (at.rest.compare(0, 3, "TO ") != 0) Missing(in);
+  if (!common::StartsWithExact(at.rest, "TO ")) Missing(in);
   std::string_view name = std::string_view(at.rest).substr(std::min<std::size_t>(3, at.rest.size()));
   SetStringVariable(in, name, std::move(sprite));
 }

@@ -13,6 +13,7 @@
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
 #include "interp/expr/numeric_expression.h"
+#include "interp/expr/variable_store.h"
 #include "interp/media/sound.h"
 #include "platform/clock.h"
 #include "platform/speaker.h"

@@ -8,16 +8,6 @@ namespace interp {
 
 struct Interpreter;
 
-// What carries over from one music string to the next.
-struct MusicState {
-  enum class Style { Normal, Legato, Staccato };
-  int octave = 4;
-  int length = 4;
-  int tempo = 120;
-  Style style = Style::Normal;
-  bool background = false;
-};
-
 // Plays a music string; a malformed one is the illegal-function-call fault, naming
 // the command that was wrong.
 void PlayMusic(Interpreter& in, std::string_view music);

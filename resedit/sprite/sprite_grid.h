@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/resource_file.h"
+
 namespace resedit::sprite {
 
-constexpr int kGridSide = 20;
+constexpr int kGridSide = common::kSpriteSide;
 constexpr int kSpriteBytes = kGridSide * kGridSide;
 
 struct SpriteGrid {

@@ -1,6 +1,6 @@
 // The terminal host's pieces that need no terminal: where the picture goes and in
 // which colours, what a frame writes, keys and mouse points, the last screen's text.
-#include "host/terminal_parts.h"
+#include "host/terminal/terminal_parts.h"
 
 #include <gtest/gtest.h>
 

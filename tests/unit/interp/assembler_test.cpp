@@ -15,6 +15,7 @@
 #include "interp/core/executor.h"
 #include "interp/core/loader.h"
 #include "interp/expr/variable_store.h"
+#include "interp/media/display.h"
 #include "platform/process_end.h"
 #include "platform/program_text.h"
 #include "tests/unit/interp/world.h"

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/terminal_parts.h"
+#include "host/terminal/terminal_parts.h"
 #include "host/utf8.h"
 
 namespace host::terminal {

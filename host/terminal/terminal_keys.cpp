@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "host/terminal_parts.h"
+#include "host/terminal/terminal_parts.h"
 
 namespace host::terminal {
 namespace {

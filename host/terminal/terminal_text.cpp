@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/terminal_parts.h"
+#include "host/terminal/terminal_parts.h"
 
 namespace host::terminal {
 namespace {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdio>
 
-#include "host/terminal_parts.h"
+#include "host/terminal/terminal_parts.h"
 
 namespace host::terminal {
 namespace {

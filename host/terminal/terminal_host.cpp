@@ -4,7 +4,7 @@
 // Frames are drawn at most every kFrameInterval while the program runs, and at once
 // before a wait. Input is read from a one-cell pad, which curses never refreshes on a
 // read, and waiting is a poll on standard input until the deadline.
-#include "host/terminal_host.h"
+#include "host/terminal/terminal_host.h"
 
 #define NCURSES_WIDECHAR 1  // the wide-character calls
 #include <curses.h>
@@ -21,7 +21,7 @@
 #include <deque>
 
 #include "host/live_host.h"
-#include "host/terminal_parts.h"
+#include "host/terminal/terminal_parts.h"
 
 namespace host {
 namespace {
