@@ -24,7 +24,9 @@ constexpr std::array<uint8_t, 256> kUpper = MakeUpperTable();
 
 }  // namespace
 
-uint8_t UpperCaseByte(uint8_t c) { return kUpper[c]; }
+uint8_t UpperCaseByte(uint8_t c) {
+  return kUpper[c];
+}
 
 void UpperCaseInto(std::string_view s, std::string& out) {
   out.resize(s.size());
@@ -70,6 +72,8 @@ std::string_view TrimRight(std::string_view s) {
   return s.substr(0, n);
 }
 
-std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+std::string_view Trim(std::string_view s) {
+  return TrimRight(TrimLeft(s));
+}
 
 }  // namespace common

@@ -16,9 +16,13 @@
 
 namespace common {
 
-void SetGraphicsMode(platform::Machine& m) { platform::video::SetGraphicsMode(m); }
+void SetGraphicsMode(platform::Machine& m) {
+  platform::video::SetGraphicsMode(m);
+}
 
-void SetTextMode(platform::Machine& m) { platform::video::SetTextMode(m); }
+void SetTextMode(platform::Machine& m) {
+  platform::video::SetTextMode(m);
+}
 
 void LoadRomFont(platform::Machine& m, KitState& kit) {
   kit.rom_font = platform::video::RomFont8x8Address(m);

@@ -19,14 +19,14 @@ namespace {
 constexpr std::array<double, 23> kPow10 = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::array<double, 9> kInversePow10 = {1e0, 1e-1, 1e-2, 1e-3, 1e-4,
+constexpr std::array<double, 9> kInversePow10 = {1e0,  1e-1, 1e-2, 1e-3, 1e-4,
                                                  1e-5, 1e-6, 1e-7, 1e-8};
 
 // The decimal exponent e with 10^e <= a < 10^(e+1), for a > 0, exact within
 // -6 .. 14; below that range -7, above it 15 (callers take the slow path there).
 int DecimalExponent(double a) {
-  static constexpr double kBounds[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,
-                                       1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+  static constexpr double kBounds[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1,
+                                       1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (a < kBounds[0]) return -7;
   if (a >= kBounds[21]) return 15;
@@ -46,7 +46,9 @@ inline double RoundHalfEven(double x) {
   return (x + kShift) - kShift;
 }
 
-bool IsOdd(double whole) { return (int64_t(whole) & 1) != 0; }
+bool IsOdd(double whole) {
+  return (int64_t(whole) & 1) != 0;
+}
 
 // The significant digits of a (> 0) rounded to `digits`, trailing zeros removed,
 // and the exponent of the first digit.
@@ -126,7 +128,9 @@ std::string NumberTextTrimmed(float v) {
   return s;
 }
 
-std::string PrintedNumberText(float v) { return NumberText(v) + " "; }
+std::string PrintedNumberText(float v) {
+  return NumberText(v) + " ";
+}
 
 std::string NumberTextWithDigits(double v, int digits) {
   std::string s;
@@ -167,8 +171,12 @@ float RoundToSevenDigitsSlow(float v) {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsExponentLetter(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
 
 // Past the leading blanks and the sign at `i`; true for a minus.
 bool SkipBlanksAndSign(std::string_view s, std::size_t& i) {

@@ -13,7 +13,8 @@ namespace common {
 // NaN becomes 0, so no value of a program is ever infinite or undefined.
 inline float StoreFloat(double v) {
   float f = float(v);
-  if (std::fabs(f) <= 3.402823466e38f) [[likely]] return f;  // false for NaN too
+  if (std::fabs(f) <= 3.402823466e38f) [[likely]]
+    return f;  // false for NaN too
   if (f != f) return 0.0f;
   return f > 0 ? 3.402823466e38f : -3.402823466e38f;
 }
@@ -102,7 +103,9 @@ Int SaturatingRound(double v) {
   if (r >= kHigh) return std::numeric_limits<Int>::max();
   return r <= kLow ? std::numeric_limits<Int>::min() : 0;
 }
-inline int32_t RoundToInt(float v) { return SaturatingRound<int32_t>(v); }
+inline int32_t RoundToInt(float v) {
+  return SaturatingRound<int32_t>(v);
+}
 int16_t RoundToInt16(float v);  // wraps into 16 bits as an integer store would
 
 }  // namespace common

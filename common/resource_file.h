@@ -13,8 +13,17 @@
 namespace common {
 
 enum class ResourceKind : uint8_t {
-  Comment = 0, StaticGraphic = 1, SpriteGraphic = 2, DigitalAudio = 3, MidiMusic = 4,
-  Palette = 5, Typeface = 6, Data = 7, DialogBox = 8, Undefined = 9, Undefined2 = 10,
+  Comment = 0,
+  StaticGraphic = 1,
+  SpriteGraphic = 2,
+  DigitalAudio = 3,
+  MidiMusic = 4,
+  Palette = 5,
+  Typeface = 6,
+  Data = 7,
+  DialogBox = 8,
+  Undefined = 9,
+  Undefined2 = 10,
   Corrupt = 128,
 };
 

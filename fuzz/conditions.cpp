@@ -1,10 +1,11 @@
 // EvaluateCondition on the fuzz bytes as the condition text.
+#include "interp/expr/conditions.h"
+
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz/support/evaluator.h"
 #include "fuzz/support/harness.h"
-#include "interp/expr/conditions.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::SetUp(argc, argv);

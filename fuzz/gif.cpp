@@ -9,7 +9,9 @@
 
 namespace {
 
-int16_t Int16At(const uint8_t* data) { return int16_t(data[0] | data[1] << 8); }
+int16_t Int16At(const uint8_t* data) {
+  return int16_t(data[0] | data[1] << 8);
+}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // The keys-script parser on the fuzz bytes as a script. What it parses must also
 // write back (as --record writes what was typed) into one item that reads again.
+#include "platform/keys_script.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "fuzz/support/harness.h"
-#include "platform/keys_script.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::SetUp(argc, argv);
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // After another item, so that a character that a script may not begin with (a
     // byte order mark) reads back too.
     if (!platform::ParseKeysScript("x" + text, again, error) || again.size() != 2) {
-      std::fprintf(stderr, "'%s' does not read back as one item: %s\n", text.c_str(), error.c_str());
+      std::fprintf(stderr, "'%s' does not read back as one item: %s\n", text.c_str(),
+                   error.c_str());
       std::abort();
     }
   }

@@ -19,7 +19,8 @@ namespace {
 
 std::string TailOf(std::string_view line) {
   std::string tail(line);
-  for (std::size_t at; (at = tail.find("$PROG")) != std::string::npos;) tail.replace(at, 5, "FUZZ.QM");
+  for (std::size_t at; (at = tail.find("$PROG")) != std::string::npos;)
+    tail.replace(at, 5, "FUZZ.QM");
   return tail;
 }
 
@@ -50,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string_view rest = bytes.substr(nul + 1);
     std::size_t line_end = rest.find('\n');
     tail = TailOf(rest.substr(0, line_end));
-    fuzz::GiveKeys(pc.machine, fuzz::KeysFrom(line_end == std::string_view::npos
-                                                   ? std::string_view()
-                                                   : rest.substr(line_end + 1)));
+    fuzz::GiveKeys(pc.machine,
+                   fuzz::KeysFrom(line_end == std::string_view::npos ? std::string_view()
+                                                                     : rest.substr(line_end + 1)));
   }
   pc.machine.options.warn = size % 2 == 1;
   pc.machine.options.check = size % 8 == 2;

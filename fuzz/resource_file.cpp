@@ -1,11 +1,12 @@
 // The resource file reader on the fuzz bytes as a resource file: its header, every
 // entry of its directory and every entry's data, read as both programs read them;
 // then the editor opening it (its directory and main list) with no keys.
+#include "common/resource_file.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#include "common/resource_file.h"
 #include "fuzz/support/harness.h"
 #include "platform/process_end.h"
 #include "resedit/editor/editor.h"

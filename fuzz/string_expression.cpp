@@ -1,10 +1,11 @@
 // EvaluateStringExpression on the fuzz bytes as the expression text.
+#include "interp/expr/string_expression.h"
+
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz/support/evaluator.h"
 #include "fuzz/support/harness.h"
-#include "interp/expr/string_expression.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::SetUp(argc, argv);

@@ -19,8 +19,35 @@ using Clock = std::chrono::steady_clock;
 
 // Keys that are not characters, as a keyboard or a keys script names them.
 enum class KeyName : uint8_t {
-  None, Enter, Esc, Tab, Backspace, Up, Down, Left, Right, Home, End, PgUp, PgDn,
-  Insert, Delete, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, CtrlC, CtrlBreak,
+  None,
+  Enter,
+  Esc,
+  Tab,
+  Backspace,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PgUp,
+  PgDn,
+  Insert,
+  Delete,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  CtrlC,
+  CtrlBreak,
 };
 
 // Keyboards that report presses and releases (a window) send Scan events for every
@@ -53,17 +80,17 @@ extern const Rgb kTextColours[16];
 
 // What the display shows, as views into the virtual PC's memory.
 struct ScreenView {
-  int video_mode = 3;                 // 03h text or 13h graphics
-  const uint8_t* text = nullptr;      // 4000 bytes: character, attribute
-  const uint8_t* vga = nullptr;       // 64,000 bytes: one palette index per pixel
-  const uint8_t* palette = nullptr;   // 768 bytes: 6-bit red, green, blue
+  int video_mode = 3;                     // 03h text or 13h graphics
+  const uint8_t* text = nullptr;          // 4000 bytes: character, attribute
+  const uint8_t* vga = nullptr;           // 64,000 bytes: one palette index per pixel
+  const uint8_t* palette = nullptr;       // 768 bytes: 6-bit red, green, blue
   int cursor_row = 0, cursor_column = 0;  // 0-based
   bool cursor_visible = false;
-  int cursor_start = 6, cursor_end = 7;   // scan lines of the cursor shape
+  int cursor_start = 6, cursor_end = 7;  // scan lines of the cursor shape
   bool mouse_shown = false;
-  int mouse_x = 0, mouse_y = 0;           // driver coordinates
-  const uint8_t* font8x16 = nullptr;      // 256 glyphs of 16 rows, bit 7 the leftmost pixel
-  const char32_t* glyphs = nullptr;       // the Unicode character of each of the 256 codes
+  int mouse_x = 0, mouse_y = 0;       // driver coordinates
+  const uint8_t* font8x16 = nullptr;  // 256 glyphs of 16 rows, bit 7 the leftmost pixel
+  const char32_t* glyphs = nullptr;   // the Unicode character of each of the 256 codes
 };
 
 // What the display shows, at the VGA's own 640 x 400 (text: 8 x 16 cells; mode 13h:

@@ -39,11 +39,16 @@ std::unique_ptr<Host> WindowOrLess(const HostSettings& settings) {
 
 std::unique_ptr<Host> MakeHost(const HostSettings& settings) {
   switch (settings.display) {
-    case Display::Headless: return std::make_unique<HeadlessHost>();
-    case Display::Plain: return std::make_unique<PlainHost>();
-    case Display::Window: return WindowOrLess(settings);
-    case Display::Terminal: return TerminalOrPlain(settings, true);
-    case Display::Auto: break;
+    case Display::Headless:
+      return std::make_unique<HeadlessHost>();
+    case Display::Plain:
+      return std::make_unique<PlainHost>();
+    case Display::Window:
+      return WindowOrLess(settings);
+    case Display::Terminal:
+      return TerminalOrPlain(settings, true);
+    case Display::Auto:
+      break;
   }
   if (HasGraphicalDisplay()) return WindowOrLess(settings);
   if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO)) return TerminalOrPlain(settings, true);

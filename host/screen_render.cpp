@@ -7,10 +7,9 @@
 namespace host {
 
 const Rgb kTextColours[16] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 namespace {
@@ -22,7 +21,9 @@ void Put(std::vector<uint8_t>& rgb, int x, int y, Rgb c) {
   rgb[at + 2] = c.b;
 }
 
-uint8_t Expand6(uint8_t v) { return uint8_t(((v & 63) << 2) | ((v & 63) >> 4)); }
+uint8_t Expand6(uint8_t v) {
+  return uint8_t(((v & 63) << 2) | ((v & 63) >> 4));
+}
 
 void RenderText(const ScreenView& view, bool blink_on, std::vector<uint8_t>& rgb) {
   for (int row = 0; row < 25; ++row) {
@@ -32,8 +33,8 @@ void RenderText(const ScreenView& view, bool blink_on, std::vector<uint8_t>& rgb
       Rgb fg = kTextColours[attr & 0x0F];
       Rgb bg = kTextColours[(attr >> 4) & 0x07];
       bool hidden = (attr & 0x80) && !blink_on;  // blinking characters go and come
-      bool cursor = view.cursor_visible && blink_on && row == view.cursor_row &&
-                    column == view.cursor_column;
+      bool cursor =
+          view.cursor_visible && blink_on && row == view.cursor_row && column == view.cursor_column;
       for (int line = 0; line < 16; ++line) {
         uint8_t bits = view.font8x16 && !hidden ? view.font8x16[ch * 16 + line] : 0;
         // The cursor's scan lines are in 8-line units, as the BIOS stores them; the VGA

@@ -175,7 +175,9 @@ bool SameFile(const std::string& path, const std::string& other) {
 
 }  // namespace
 
-const char* OwnExecutablePath() { return "/proc/self/exe"; }
+const char* OwnExecutablePath() {
+  return "/proc/self/exe";
+}
 
 Layout ReadLayout(uint64_t size, const ReadAt& read) {
   std::string signature =

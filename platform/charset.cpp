@@ -72,7 +72,9 @@ char32_t UnicodeOf(uint8_t code) {
   return kGlyphs[code];
 }
 
-const char32_t* GlyphTable() { return kGlyphs.data(); }
+const char32_t* GlyphTable() {
+  return kGlyphs.data();
+}
 
 int Cp437Of(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return int(ch);

@@ -14,7 +14,7 @@ struct ClockState {
   double virtual_seconds = 0;  // seconds since the run began, virtual clock
   std::chrono::steady_clock::time_point run_start = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point timeout_at = std::chrono::steady_clock::time_point::max();
-  int poll_countdown = 1000;   // statements until the next slow poll (pace::PollInterval)
+  int poll_countdown = 1000;  // statements until the next slow poll (pace::PollInterval)
   // How many statements the run may still execute, counted at each slow poll; past
   // them it ends as at its timeout. For harnesses that run any program they are
   // given. Negative: no limit.

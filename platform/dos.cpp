@@ -6,14 +6,13 @@
 // that the code page lacks shows as "?" and is matched by that "?".
 #include "platform/dos.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -97,7 +96,9 @@ bool IsDirectory(const std::string& path) {
 
 // Letter case as DOS ignores it: a to z and the accented letters that the code page
 // has in both cases, so a name upper-cased by the editor still finds the file.
-char Fold(char c) { return char(charset::CapitalOf(uint8_t(c))); }
+char Fold(char c) {
+  return char(charset::CapitalOf(uint8_t(c)));
+}
 
 bool FoldedEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -151,8 +152,10 @@ std::optional<std::string> MatchIn(const std::string& dir, const std::string& co
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     bool whole = true;
-    bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-    if (!(plain ? FoldedEqual(name, dos_component) : FoldedEqual(DosForm(name, whole), dos_component))) {
+    bool plain =
+        std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (!(plain ? FoldedEqual(name, dos_component)
+                : FoldedEqual(DosForm(name, whole), dos_component))) {
       continue;
     }
     if (!best || (whole && !best_whole) || (whole == best_whole && name < *best)) {
@@ -216,7 +219,9 @@ void ConfineTo(const std::string& host_folder) {
   if (!confinement.has_filename()) confinement = confinement.parent_path();
 }
 
-bool Confined() { return !confinement.empty(); }
+bool Confined() {
+  return !confinement.empty();
+}
 
 std::optional<std::string> FindExisting(std::string_view dos_name) {
   SplitName name = Split(dos_name);
@@ -457,7 +462,9 @@ bool File::ReadAll(std::string& bytes) {
   return !std::ferror(f_);
 }
 
-bool File::Flush() { return f_ && std::fflush(f_) == 0; }
+bool File::Flush() {
+  return f_ && std::fflush(f_) == 0;
+}
 
 // Every positioned call seeks first, which is also what stdio asks for between a
 // read and a write on the same stream.
@@ -482,6 +489,8 @@ std::optional<int64_t> File::Length() {
   return int64_t(end);
 }
 
-std::string LastErrorText() { return std::strerror(errno); }
+std::string LastErrorText() {
+  return std::strerror(errno);
+}
 
 }  // namespace platform::dos

@@ -75,15 +75,16 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   File(File&& other) noexcept
-      : f_(other.f_), change_path_(std::move(other.change_path_)),
+      : f_(other.f_),
+        change_path_(std::move(other.change_path_)),
         target_path_(std::move(other.target_path_)) {
     other.f_ = nullptr;
   }
   File& operator=(File&& other) noexcept;
   ~File() { Close(); }
 
-  bool OpenRead(std::string_view dos_name);    // existing file
-  bool OpenWrite(std::string_view dos_name);   // new, empty file
+  bool OpenRead(std::string_view dos_name);   // existing file
+  bool OpenWrite(std::string_view dos_name);  // new, empty file
   bool OpenAppend(std::string_view dos_name);
   bool OpenReadWrite(std::string_view dos_name);    // existing file, kept as it is
   bool CreateReadWrite(std::string_view dos_name);  // new, empty file

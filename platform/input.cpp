@@ -42,7 +42,9 @@ void ReportSkipped(char32_t ch) {
 // Keys from a script or from a host that cannot report releases show their make code
 // at port 60h (and their break code at the next keyboard read); a keyboard that
 // reports both sends Scan events instead.
-bool ShowsMakeCode(const Machine& m) { return m.input.from_script || !m.host->ReportsKeyReleases(); }
+bool ShowsMakeCode(const Machine& m) {
+  return m.input.from_script || !m.host->ReportsKeyReleases();
+}
 
 bool ApplyChar(Machine& m, char32_t ch) {
   if (ch == 3) {
@@ -82,17 +84,36 @@ void ApplyScan(Machine& m, const InputEvent& event) {
   m.keyboard.port60 = uint8_t(event.make | (event.down ? 0 : 0x80));
   m.keyboard.release_pending = false;
   uint8_t flags = m.memory.Read8(kBiosDataArea + kBdaKeyboardFlags);
-  auto hold = [&](uint8_t bit) { flags = event.down ? uint8_t(flags | bit) : uint8_t(flags & ~bit); };
-  auto toggle = [&](uint8_t bit) { if (event.down) flags ^= bit; };
+  auto hold = [&](uint8_t bit) {
+    flags = event.down ? uint8_t(flags | bit) : uint8_t(flags & ~bit);
+  };
+  auto toggle = [&](uint8_t bit) {
+    if (event.down) flags ^= bit;
+  };
   switch (event.make) {
-    case 0x36: hold(0x01); break;  // right Shift
-    case 0x2A: hold(0x02); break;  // left Shift
-    case 0x1D: hold(0x04); break;  // Ctrl
-    case 0x38: hold(0x08); break;  // Alt
-    case 0x46: toggle(0x10); break;  // Scroll Lock
-    case 0x45: toggle(0x20); break;  // Num Lock
-    case 0x3A: toggle(0x40); break;  // Caps Lock
-    default: break;
+    case 0x36:
+      hold(0x01);
+      break;  // right Shift
+    case 0x2A:
+      hold(0x02);
+      break;  // left Shift
+    case 0x1D:
+      hold(0x04);
+      break;  // Ctrl
+    case 0x38:
+      hold(0x08);
+      break;  // Alt
+    case 0x46:
+      toggle(0x10);
+      break;  // Scroll Lock
+    case 0x45:
+      toggle(0x20);
+      break;  // Num Lock
+    case 0x3A:
+      toggle(0x40);
+      break;  // Caps Lock
+    default:
+      break;
   }
   m.memory.Write8(kBiosDataArea + kBdaKeyboardFlags, flags);
 }

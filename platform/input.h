@@ -19,8 +19,8 @@ struct Machine;
 struct InputState {
   bool from_script = false;
   std::vector<ScriptItem> script;
-  std::size_t next = 0;       // next script item
-  double hold_until = -1;     // run seconds before which held items stay back ({WAIT})
+  std::size_t next = 0;    // next script item
+  double hold_until = -1;  // run seconds before which held items stay back ({WAIT})
   // Host keys that a mouse query met, kept for the keyboard.
   std::deque<host::InputEvent> pending;
   // --record: what the host's input gave the program, as a keys script.

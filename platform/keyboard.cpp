@@ -162,7 +162,8 @@ std::optional<uint16_t> WaitKey(Machine& m) {
 }
 
 void SetFunctionKeyText(Machine& m, int number, std::string_view text) {
-  if (number >= 1 && number <= 10) m.keyboard.function_key_text[std::size_t(number)] = std::string(text);
+  if (number >= 1 && number <= 10)
+    m.keyboard.function_key_text[std::size_t(number)] = std::string(text);
 }
 
 uint16_t WaitKeyOrEnd(Machine& m) {

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 
 namespace platform {
 
@@ -19,7 +19,7 @@ struct KeyboardState {
   bool release_pending = false;  // port 60h shows the break code at the next read
   double release_at = 0;         // ... made at this run second or later
   bool insert_on = false;
-  bool break_trap = false;       // Ctrl+Break or Ctrl+C seen, not yet handled
+  bool break_trap = false;  // Ctrl+Break or Ctrl+C seen, not yet handled
   // Texts given to the function keys F1-F10: a key with a text gives its characters.
   std::array<std::string, 11> function_key_text;
   std::deque<uint16_t> expanding;  // the rest of a function key's text
@@ -28,8 +28,12 @@ struct KeyboardState {
 namespace keyboard {
 
 // A BIOS key word: scan code in the high byte, ASCII in the low byte.
-inline uint8_t Ascii(uint16_t key) { return uint8_t(key); }
-inline uint8_t Scan(uint16_t key) { return uint8_t(key >> 8); }
+inline uint8_t Ascii(uint16_t key) {
+  return uint8_t(key);
+}
+inline uint8_t Scan(uint16_t key) {
+  return uint8_t(key >> 8);
+}
 
 // Puts a key into the type-ahead buffer (dropped when the buffer is full) and shows
 // its make code at port 60h, its break code at the next read of the port.

@@ -25,7 +25,8 @@ struct Machine {
   // Sets up memory, the BIOS data area, text mode, the clock, the random seed, the
   // sound log and the input source from `options`. A keys script that cannot be read
   // or parsed is reported in `error` (the machine then has no script input).
-  Machine(const RunOptions& options, std::unique_ptr<host::Host> host, std::string* error = nullptr);
+  Machine(const RunOptions& options, std::unique_ptr<host::Host> host,
+          std::string* error = nullptr);
   ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;

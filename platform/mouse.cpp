@@ -7,7 +7,9 @@ namespace platform::mouse {
 
 namespace {
 
-bool& ButtonFlag(MouseState& mouse, int button) { return button == 0 ? mouse.left : mouse.right; }
+bool& ButtonFlag(MouseState& mouse, int button) {
+  return button == 0 ? mouse.left : mouse.right;
+}
 
 // Releases that waited for a query come now, unreported.
 void LetHeldReleasesGo(MouseState& mouse) {

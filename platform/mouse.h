@@ -25,10 +25,10 @@ struct Status {
   int buttons = 0;  // bit 0 left, bit 1 right
 };
 
-void Reset(Machine& m);   // function 0
-void Show(Machine& m);    // function 1
-void Hide(Machine& m);    // function 2
-Status Query(Machine& m); // function 3: takes pending mouse input first
+void Reset(Machine& m);    // function 0
+void Show(Machine& m);     // function 1
+void Hide(Machine& m);     // function 2
+Status Query(Machine& m);  // function 3: takes pending mouse input first
 // Applies a press or release of `button` (0 left, 1 right) as the driver sees it.
 void SetButton(Machine& m, int button, bool down);
 bool Shown(const Machine& m);

@@ -187,16 +187,19 @@ std::string HostOptionsHelp(const std::string& program) {
          "  --pace[=N]            at most N statements a second (default 2000, a PC of\n"
          "                        the time), for programs that wait with loops\n"
          "  --scaling=MODE        aspect, integer or stretch: how the window scales\n" +
-         std::string(program == "qmred" ? ""
-                                        : "  --warn                a line on standard error wherever the language's\n"
-                                          "                        rules do what a beginner rarely means\n"
-                                          "  --check               instead of a run: the warnings the program's text\n"
-                                          "                        shows (exit status 0 with none, 1 with some)\n") +
+         std::string(
+             program == "qmred"
+                 ? ""
+                 : "  --warn                a line on standard error wherever the language's\n"
+                   "                        rules do what a beginner rarely means\n"
+                   "  --check               instead of a run: the warnings the program's text\n"
+                   "                        shows (exit status 0 with none, 1 with some)\n") +
          "  --help                this text\n"
          "  --version             the version\n" +
-         (program == "qmred" ? ""
-                             : "\n" + program + " /? shows the system's own help.\n" +
-                                   "qmark --bind PROG.QM [-o OUTPUT] writes PROG as one executable file.\n");
+         (program == "qmred"
+              ? ""
+              : "\n" + program + " /? shows the system's own help.\n" +
+                    "qmark --bind PROG.QM [-o OUTPUT] writes PROG as one executable file.\n");
 }
 
 }  // namespace platform

@@ -22,11 +22,14 @@ constexpr std::size_t kQueueEntries = 32;
 constexpr double kShortestLoggedSeconds = 0.00005;  // half the sound log's last digit
 
 void Record(Machine& m, double start, int frequency_hz, double seconds) {
-  if (m.speaker.sound_log) std::fprintf(m.speaker.sound_log, "%.4f %d %.4f\n", start, frequency_hz, seconds);
+  if (m.speaker.sound_log)
+    std::fprintf(m.speaker.sound_log, "%.4f %d %.4f\n", start, frequency_hz, seconds);
   m.speaker.played.push_back({start, seconds, frequency_hz});
 }
 
-double EndOf(const SpeakerState::Queued& item) { return item.start + item.seconds; }
+double EndOf(const SpeakerState::Queued& item) {
+  return item.start + item.seconds;
+}
 
 void DropFirst(Machine& m) {
   SpeakerState& s = m.speaker;
@@ -96,7 +99,8 @@ std::chrono::steady_clock::time_point NextChange(const Machine& m) {
 }
 
 void PlayDigital(Machine& m, std::string_view wav, int resource) {
-  if (m.speaker.sound_log) std::fprintf(m.speaker.sound_log, "%.4f wav %d\n", clock::RunSeconds(m), resource);
+  if (m.speaker.sound_log)
+    std::fprintf(m.speaker.sound_log, "%.4f wav %d\n", clock::RunSeconds(m), resource);
   m.host->PlayWav(wav);
 }
 

@@ -32,6 +32,8 @@ inline uintptr_t StackPosition() {
 
 // True when the stack below the caller is close to its end. Statements and terms ask
 // this each time they run, so it is one comparison.
-inline bool StackLow(const StackGuard& guard) { return StackPosition() < guard.lowest; }
+inline bool StackLow(const StackGuard& guard) {
+  return StackPosition() < guard.lowest;
+}
 
 }  // namespace platform

@@ -86,7 +86,9 @@ int Columns(const Machine& m) {
   return Mode(m) == kModeGraphics ? kGraphicsColumns : kTextColumns;
 }
 
-uint32_t RomFont8x8Address(const Machine&) { return kRomFont8x8; }
+uint32_t RomFont8x8Address(const Machine&) {
+  return kRomFont8x8;
+}
 
 CursorPos Cursor(const Machine& m) {
   uint16_t pos = m.memory.Read16(kBiosDataArea + kBdaCursorPos);

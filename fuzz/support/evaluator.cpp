@@ -15,7 +15,8 @@ void Evaluate(std::string_view text, void (*evaluate)(interp::Interpreter&, std:
   in.settings.ignore_all_errors = 1;
   try {
     interp::InitArrayStack(in);
-    for (const char* name : {"A", "B", "X", "Y", "N", "COUNT"}) interp::SetNumericVariable(in, name, 7);
+    for (const char* name : {"A", "B", "X", "Y", "N", "COUNT"})
+      interp::SetNumericVariable(in, name, 7);
     interp::SetStringVariable(in, "A$", "hello");
     interp::SetStringVariable(in, "B$", "Quillmark 1.0");
     interp::SetStringVariable(in, "E$", "");

@@ -50,7 +50,8 @@ void RemoveSandbox() {
 std::string ReadSource(const std::string& relative) {
   std::ifstream in(fs::path(QM_SOURCE_DIR) / relative, std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "fuzz: cannot read the fixture %s in %s\n", relative.c_str(), QM_SOURCE_DIR);
+    std::fprintf(stderr, "fuzz: cannot read the fixture %s in %s\n", relative.c_str(),
+                 QM_SOURCE_DIR);
     std::exit(1);
   }
   std::ostringstream bytes;
@@ -146,14 +147,14 @@ using host::InputEvent;
 using host::KeyName;
 
 constexpr KeyName kKeys[] = {
-    KeyName::Enter, KeyName::Esc,    KeyName::Tab,   KeyName::Backspace, KeyName::Up,
-    KeyName::Down,  KeyName::Left,   KeyName::Right, KeyName::Home,      KeyName::End,
-    KeyName::PgUp,  KeyName::PgDn,   KeyName::Insert, KeyName::Delete,   KeyName::F1,
-    KeyName::F2,    KeyName::F3,     KeyName::F4,    KeyName::F5,        KeyName::F6,
-    KeyName::F7,    KeyName::F8,     KeyName::F9,    KeyName::F10,       KeyName::F11,
-    KeyName::F12,   KeyName::CtrlC,  KeyName::CtrlBreak,
+    KeyName::Enter, KeyName::Esc,   KeyName::Tab,       KeyName::Backspace, KeyName::Up,
+    KeyName::Down,  KeyName::Left,  KeyName::Right,     KeyName::Home,      KeyName::End,
+    KeyName::PgUp,  KeyName::PgDn,  KeyName::Insert,    KeyName::Delete,    KeyName::F1,
+    KeyName::F2,    KeyName::F3,    KeyName::F4,        KeyName::F5,        KeyName::F6,
+    KeyName::F7,    KeyName::F8,    KeyName::F9,        KeyName::F10,       KeyName::F11,
+    KeyName::F12,   KeyName::CtrlC, KeyName::CtrlBreak,
 };
-constexpr int kButtons = 4;           // left and right, down and up
+constexpr int kButtons = 4;  // left and right, down and up
 constexpr int kMouseColumns = 8, kMouseRows = 8;
 
 platform::ScriptItem Item(const InputEvent& event) {

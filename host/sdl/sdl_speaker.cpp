@@ -27,7 +27,7 @@ struct Device {
   SDL_AudioDeviceID id = 0;
   int rate = kSampleRate;
   std::atomic<int> frequency_hz{0};
-  double phase = 0;  // the audio thread's own: where in the wave the next sample is
+  double phase = 0;              // the audio thread's own: where in the wave the next sample is
   std::vector<int16_t> digital;  // under the device lock: the digital sound, converted
   std::size_t digital_next = 0;
 
@@ -98,14 +98,16 @@ std::vector<int16_t> ConvertWav(std::string_view wav, int rate) {
   if (!SDL_LoadWAV_RW(source, 1, &wav_format, &data, &length)) return {};
   SDL_AudioCVT cvt;
   std::vector<int16_t> out;
-  if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16SYS, 1, rate) >= 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16SYS,
+                        1, rate) >= 0) {
     std::vector<Uint8> buffer(std::size_t(length) * std::max(1, cvt.len_mult));
     std::copy(data, data + length, buffer.begin());
     cvt.buf = buffer.data();
     cvt.len = int(length);
     if (SDL_ConvertAudio(&cvt) == 0) {
       out.resize(std::size_t(cvt.len_cvt) / sizeof(int16_t));
-      std::copy_n(buffer.data(), out.size() * sizeof(int16_t), reinterpret_cast<Uint8*>(out.data()));
+      std::copy_n(buffer.data(), out.size() * sizeof(int16_t),
+                  reinterpret_cast<Uint8*>(out.data()));
     }
   }
   SDL_FreeWAV(data);
@@ -113,7 +115,6 @@ std::vector<int16_t> ConvertWav(std::string_view wav, int rate) {
 }
 
 }  // namespace
-
 
 namespace {
 

@@ -4,8 +4,6 @@
 // sleeps in SDL_WaitEventTimeout, so a program waiting for a key costs nothing.
 // Keys become Scan events for the PC's keyboard port and flags, then the character
 // or named key the press types.
-#include "host/sdl/sdl_parts.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,11 +16,12 @@
 #include <utility>
 
 #include "host/live_host.h"
-#include "host/utf8.h"
+#include "host/sdl/sdl_parts.h"
 #include "host/sdl/window_keys.h"
-#include "host/window_picture.h"
 #include "host/sdl/window_surface.h"
 #include "host/sdl/window_wait.h"
+#include "host/utf8.h"
+#include "host/window_picture.h"
 
 namespace host {
 namespace {
@@ -55,8 +54,9 @@ void FirstSize(int& width, int& height) {
 std::string PaceTitle(double statements_per_second) {
   if (statements_per_second <= 0) return kTitle;
   char title[96];
-  std::snprintf(title, sizeof title, "%s - %.0f statements a second (Ctrl+F11 slower, Ctrl+F12 faster)",
-                kTitle, statements_per_second);
+  std::snprintf(title, sizeof title,
+                "%s - %.0f statements a second (Ctrl+F11 slower, Ctrl+F12 faster)", kTitle,
+                statements_per_second);
   return title;
 }
 
@@ -129,7 +129,7 @@ class WindowHost final : public LiveHost {
   Clock::time_point title_reset_at_ = kNever;
   std::string title_ = kTitle;  // the title when no notice shows
   bool paced_ = false;
-  int pace_steps_ = 0;          // Ctrl+F11 and Ctrl+F12 not yet taken
+  int pace_steps_ = 0;  // Ctrl+F11 and Ctrl+F12 not yet taken
   bool pointer_shown_ = false;
 
   uint16_t press_mod_ = 0;  // the modifiers of the last press, for the text it types
@@ -329,7 +329,8 @@ void WindowHost::HandOver() {
 void WindowHost::ShowLastScreen(const ScreenView& view) {
   if (shut_down_) return;
   title_ = kFinishedTitle;
-  if (title_reset_at_ == kNever) SDL_SetWindowTitle(window_, title_.c_str());  // else when the notice ends
+  if (title_reset_at_ == kNever)
+    SDL_SetWindowTitle(window_, title_.c_str());  // else when the notice ends
   Present(view);
   key_pressed_ = false;
   while (!quit_ && !shut_down_ && !key_pressed_) {

@@ -13,8 +13,8 @@
 #include "platform/bound_file.h"
 #include "platform/charset.h"
 #include "platform/dos.h"
-#include "platform/program_text.h"
 #include "platform/process_end.h"
+#include "platform/program_text.h"
 
 namespace interp {
 namespace {

@@ -4,9 +4,9 @@
 #include <bit>
 
 #include "interp/core/interpreter.h"
-#include "interp/diag/error_numbers.h"
 #include "interp/core/statements.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/diag/error_numbers.h"
 #include "platform/cpu/processor.h"
 #include "platform/video.h"
 

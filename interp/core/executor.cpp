@@ -2,11 +2,10 @@
 // characters, in one fixed order: the first row of the dispatch table that
 // matches runs. Statements run recursively (blocks, calls, WHEN actions).
 #include "interp/core/executor.h"
-#include "interp/diag/error_numbers.h"
 
 #include <array>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/cp437.h"
@@ -18,6 +17,7 @@
 #include "interp/core/statements.h"
 #include "interp/core/walk.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/conditions.h"
 #include "interp/expr/string_expression.h"
 #include "interp/media/display.h"
@@ -57,44 +57,96 @@ struct Row {
 
 void Nothing(Interpreter&, const Statement&) {}
 
-void End(Interpreter& in, const Statement&) { EndOfRun(in); }
-void Say(Interpreter& in, const Statement& st) { SayStatement(in, st.s); }
-void SayAt(Interpreter& in, const Statement& st) { SayAtStatement(in, st.s); }
-void Inc(Interpreter& in, const Statement& st) { IncStatement(in, st.u, 1); }
-void Dec(Interpreter& in, const Statement& st) { IncStatement(in, st.u, -1); }
-void Sound(Interpreter& in, const Statement& st) { SoundStatement(in, st.Rest()); }
-void When(Interpreter& in, const Statement& st) { WhenStatement(in, st.s, st.u); }
-void Prepare(Interpreter& in, const Statement& st) { PrepareStatement(in, st.u); }
+void End(Interpreter& in, const Statement&) {
+  EndOfRun(in);
+}
+void Say(Interpreter& in, const Statement& st) {
+  SayStatement(in, st.s);
+}
+void SayAt(Interpreter& in, const Statement& st) {
+  SayAtStatement(in, st.s);
+}
+void Inc(Interpreter& in, const Statement& st) {
+  IncStatement(in, st.u, 1);
+}
+void Dec(Interpreter& in, const Statement& st) {
+  IncStatement(in, st.u, -1);
+}
+void Sound(Interpreter& in, const Statement& st) {
+  SoundStatement(in, st.Rest());
+}
+void When(Interpreter& in, const Statement& st) {
+  WhenStatement(in, st.s, st.u);
+}
+void Prepare(Interpreter& in, const Statement& st) {
+  PrepareStatement(in, st.u);
+}
 void OtherwiseAlone(Interpreter& in, const Statement&) {
   ReportError(in, kErrorOtherwiseWithoutIf, in.current_line);
 }
-void SkipSub(Interpreter& in, const Statement&) { in.context.in_how_to = 0; }
+void SkipSub(Interpreter& in, const Statement&) {
+  in.context.in_how_to = 0;
+}
 void SkipTo(Interpreter& in, const Statement& st) {
   JumpToLabel(in, st.Rest(1));  // past the blank after the keyword
 }
 void StringStatement(Interpreter& in, const Statement& st) {
   ExecuteStringStatement(in, st.Rest());
 }
-void SayToFile(Interpreter& in, const Statement& st) { SayToFileStatement(in, st.s); }
-void SayToDos(Interpreter& in, const Statement& st) { SayToDosStatement(in, st.s); }
-void HotSpot(Interpreter& in, const Statement& st) { HotSpotStatement(in, st.s); }
-void File(Interpreter& in, const Statement& st) { FileStatement(in, st.s); }
-void Get(Interpreter& in, const Statement& st) { GetStatement(in, st.u); }
-void Exe(Interpreter& in, const Statement& st) { ExeStatement(in, st.s); }
-void Pretend(Interpreter& in, const Statement& st) { PretendStatement(in, st.s, st.plan->call); }
-void Loop(Interpreter& in, const Statement& st) { LoopStatement(in, st.s); }
-void Launch(Interpreter& in, const Statement& st) { LaunchStatement(in, st.u); }
-void If(Interpreter& in, const Statement& st) { IfStatement(in, *st.plan); }
-void Use(Interpreter& in, const Statement& st) { UseStatement(in, st.UpperRest()); }
-void Erase(Interpreter& in, const Statement& st) { EraseStatement(in, st.Rest()); }
-void Draw(Interpreter& in, const Statement& st) { DrawStatement(in, st.Rest()); }
-void Load(Interpreter& in, const Statement& st) { LoadStatement(in, st.Rest()); }
+void SayToFile(Interpreter& in, const Statement& st) {
+  SayToFileStatement(in, st.s);
+}
+void SayToDos(Interpreter& in, const Statement& st) {
+  SayToDosStatement(in, st.s);
+}
+void HotSpot(Interpreter& in, const Statement& st) {
+  HotSpotStatement(in, st.s);
+}
+void File(Interpreter& in, const Statement& st) {
+  FileStatement(in, st.s);
+}
+void Get(Interpreter& in, const Statement& st) {
+  GetStatement(in, st.u);
+}
+void Exe(Interpreter& in, const Statement& st) {
+  ExeStatement(in, st.s);
+}
+void Pretend(Interpreter& in, const Statement& st) {
+  PretendStatement(in, st.s, st.plan->call);
+}
+void Loop(Interpreter& in, const Statement& st) {
+  LoopStatement(in, st.s);
+}
+void Launch(Interpreter& in, const Statement& st) {
+  LaunchStatement(in, st.u);
+}
+void If(Interpreter& in, const Statement& st) {
+  IfStatement(in, *st.plan);
+}
+void Use(Interpreter& in, const Statement& st) {
+  UseStatement(in, st.UpperRest());
+}
+void Erase(Interpreter& in, const Statement& st) {
+  EraseStatement(in, st.Rest());
+}
+void Draw(Interpreter& in, const Statement& st) {
+  DrawStatement(in, st.Rest());
+}
+void Load(Interpreter& in, const Statement& st) {
+  LoadStatement(in, st.Rest());
+}
 void Grab(Interpreter& in, const Statement& st) {
   GrabStatement(in, st.UpperRest());
 }
-void Advanced(Interpreter& in, const Statement& st) { AdvancedStatement(in, st.Rest()); }
-void Dynamic(Interpreter& in, const Statement& st) { DynamicStatement(in, st.u); }
-void Assign(Interpreter& in, const Statement& st) { RunAssignment(in, *st.plan->assignment); }
+void Advanced(Interpreter& in, const Statement& st) {
+  AdvancedStatement(in, st.Rest());
+}
+void Dynamic(Interpreter& in, const Statement& st) {
+  DynamicStatement(in, st.u);
+}
+void Assign(Interpreter& in, const Statement& st) {
+  RunAssignment(in, *st.plan->assignment);
+}
 
 bool IsCycle(const Interpreter&, const Statement& st) {
   return st.u == "CYCLE" || (!st.s.empty() && st.s[0] == kCycleMarker);
@@ -102,13 +154,21 @@ bool IsCycle(const Interpreter&, const Statement& st) {
 bool IsPastTheEnd(const Interpreter& in) {
   return PastLastLine(in) && in.settings.immediate_mode_flag == 0;
 }
-bool PastTheEnd(const Interpreter& in, const Statement&) { return IsPastTheEnd(in); }
-bool IsDynamic(const Interpreter&, const Statement& st) { return !st.u.empty() && st.u[0] == '|'; }
-bool IsEmpty(const Interpreter&, const Statement& st) { return st.u.empty(); }
+bool PastTheEnd(const Interpreter& in, const Statement&) {
+  return IsPastTheEnd(in);
+}
+bool IsDynamic(const Interpreter&, const Statement& st) {
+  return !st.u.empty() && st.u[0] == '|';
+}
+bool IsEmpty(const Interpreter&, const Statement& st) {
+  return st.u.empty();
+}
 bool HasEquals(const Interpreter&, const Statement& st) {
   return st.s.find('=') != std::string_view::npos;
 }
-bool IsComment(const Interpreter&, const Statement& st) { return !st.u.empty() && st.u[0] == '\''; }
+bool IsComment(const Interpreter&, const Statement& st) {
+  return !st.u.empty() && st.u[0] == '\'';
+}
 
 // In test order; the first row that matches wins.
 constexpr Row kDispatchTable[] = {
@@ -154,13 +214,16 @@ constexpr Row kDispatchTable[] = {
 
 bool Matches(const Interpreter& in, const Row& row, const Statement& st) {
   switch (row.test) {
-    case Test::Key: return st.u.substr(0, 3) == row.text;
-    case Test::Prefix: return st.u.substr(0, row.text.size()) == row.text;
-    case Test::Equals: return st.u == row.text;
+    case Test::Key:
+      return st.u.substr(0, 3) == row.text;
+    case Test::Prefix:
+      return st.u.substr(0, row.text.size()) == row.text;
+    case Test::Equals:
+      return st.u == row.text;
     case Test::PrefixPadded:
-      return st.u.substr(0, 4) == row.text.substr(0, 4) &&
-             (st.u.size() == 4 || st.u[4] == ' ');
-    case Test::Custom: return row.predicate(in, st);
+      return st.u.substr(0, 4) == row.text.substr(0, 4) && (st.u.size() == 4 || st.u[4] == ' ');
+    case Test::Custom:
+      return row.predicate(in, st);
   }
   return false;
 }
@@ -316,7 +379,9 @@ void RunProgram(Interpreter& in) {
   }
 }
 
-int SplitWords(Interpreter& in, std::string_view t) { return SplitWordsInto(in.words.words, t); }
+int SplitWords(Interpreter& in, std::string_view t) {
+  return SplitWordsInto(in.words.words, t);
+}
 
 int SplitWordsInto(std::vector<std::string>& w, std::string_view t) {
   auto put = [&w](int index, std::string_view word) {

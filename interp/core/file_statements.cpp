@@ -1,11 +1,11 @@
 // The program's one data file: FILE TO / FROM / CLOSE, SAY ... TO FILE, and the
 // lines GET ... FROM FILE reads.
 #include "interp/core/file_statements.h"
-#include "interp/diag/error_numbers.h"
 
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
 
@@ -69,6 +69,8 @@ DataLine ReadDataLine(Interpreter& in, std::string& line, std::size_t longest) {
   return DataLine::Read;
 }
 
-void CloseProgramFiles(Interpreter& in) { CloseDataFile(in); }
+void CloseProgramFiles(Interpreter& in) {
+  CloseDataFile(in);
+}
 
 }  // namespace interp

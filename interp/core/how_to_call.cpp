@@ -4,10 +4,10 @@
 // when the called one ends.
 #include "common/cp437.h"
 #include "interp/core/control_flow.h"
-#include "interp/diag/error_numbers.h"
 #include "interp/core/executor.h"
 #include "interp/core/statement_plan.h"
 #include "interp/core/walk.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
@@ -89,7 +89,9 @@ void BindParameters(Interpreter& in, std::vector<CallPlan::Binding>& bindings) {
   }
 }
 
-std::string_view BeforeParen(std::string_view s) { return s.substr(0, s.find('(')); }
+std::string_view BeforeParen(std::string_view s) {
+  return s.substr(0, s.find('('));
+}
 
 // The text inside the parentheses, without the closing one, and a comma after it.
 std::string ListAfterParen(std::string_view s) {

@@ -2,14 +2,14 @@
 // running them when the condition holds and skipping them when it does not.
 #include "common/cp437.h"
 #include "interp/core/control_flow.h"
-#include "interp/diag/error_numbers.h"
 #include "interp/core/executor.h"
+#include "interp/core/statement_plan.h"
 #include "interp/core/statements.h"
 #include "interp/core/walk.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/conditions.h"
 #include "interp/expr/evaluators.h"
-#include "interp/core/statement_plan.h"
 
 namespace interp {
 namespace {
@@ -100,7 +100,8 @@ void FalseWalk(Interpreter& in) {
   int start = Position(in);
   P::SkipEnd end;
   if (const LinePlan& here = WalkLinePlanAt(in, start);
-      here.skip_end != P::SkipEnd::Unknown && in.machine.clock.poll_countdown > here.skip_end_at - start) {
+      here.skip_end != P::SkipEnd::Unknown &&
+      in.machine.clock.poll_countdown > here.skip_end_at - start) {
     in.machine.clock.poll_countdown -= here.skip_end_at - start;
     Position(in) = here.skip_end_at;
     end = here.skip_end;
@@ -127,7 +128,8 @@ void PlanIfCondition(Interpreter& in, StatementPlan& plan) {
 
 // IF [NOT ]condition
 void IfStatement(Interpreter& in, StatementPlan& plan) {
-  if (!plan.condition) [[unlikely]] PlanIfCondition(in, plan);
+  if (!plan.condition) [[unlikely]]
+    PlanIfCondition(in, plan);
   bool holds = RunCondition(in, *plan.condition) == 1;
   if (holds != plan.negated) {
     TrueWalk(in);

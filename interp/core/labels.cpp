@@ -2,8 +2,8 @@
 
 #include "common/cp437.h"
 #include "interp/core/interpreter.h"
-#include "interp/diag/error_numbers.h"
 #include "interp/core/statements.h"
+#include "interp/diag/error_numbers.h"
 
 namespace interp {
 

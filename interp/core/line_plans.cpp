@@ -77,7 +77,8 @@ const LinePlan& MakeBodyLinePlan(Interpreter& in, int number, int row) {
   std::size_t at = std::size_t(number) * LinePlans::kRowsPerBody + std::size_t(row);
   if (bodies.size() <= at) bodies.resize((std::size_t(number) + 1) * LinePlans::kRowsPerBody);
   LinePlan& plan = bodies[at];
-  Make(in, plan, in.how_to.subprograms[std::size_t(number)].rows[std::size_t(row)], in.how_to.version);
+  Make(in, plan, in.how_to.subprograms[std::size_t(number)].rows[std::size_t(row)],
+       in.how_to.version);
   return plan;
 }
 

@@ -2,7 +2,6 @@
 // trimmed, one-line IFs split, PREPARE of plain variables done); pass 2 moves HOW TO
 // subprograms into their table, rewrites every line and checks its brackets.
 #include "interp/core/loader.h"
-#include "interp/diag/error_numbers.h"
 
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "interp/core/interpreter.h"
 #include "interp/core/preprocess.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/variable_store.h"
 #include "interp/media/display.h"
 #include "platform/bound_file.h"
@@ -57,7 +57,9 @@ void ReadPass(Interpreter& in, std::vector<std::string> file_lines) {
   LoadRefusal(in, "QMARK: " + what + " (line " + std::to_string(line) + "). Aborting.");
 }
 
-bool IsBlockStart(std::string_view entry) { return common::EqualsUpper(entry, "ASM {"); }
+bool IsBlockStart(std::string_view entry) {
+  return common::EqualsUpper(entry, "ASM {");
+}
 
 // ASM { ... }: the bytes of the block's lines, between PUSHA and POPA and a far
 // return, become the EXE line on the "ASM {" entry; the lines and the "}" are
@@ -85,7 +87,8 @@ void MoveSubprogram(Interpreter& in, int i, int last) {
   std::string header(common::TrimLeft(std::string_view(store.At(i)).substr(6)));
   store.Slot(i).clear();
   if (t.count == HowToTable::kMaxSubprograms) {
-    TableFull(in, "More than " + std::to_string(HowToTable::kMaxSubprograms) + " HOW TO subprograms", i);
+    TableFull(
+        in, "More than " + std::to_string(HowToTable::kMaxSubprograms) + " HOW TO subprograms", i);
   }
   ++t.count;
   t.version = NewTextVersion();
@@ -99,7 +102,8 @@ void MoveSubprogram(Interpreter& in, int i, int last) {
   }
   for (int j = i + 1, k = 1; j <= last; ++j, ++k) {
     if (k > HowToTable::kBodyRows) {
-      TableFull(in, "A HOW TO body longer than " + std::to_string(HowToTable::kBodyRows) + " lines", i);
+      TableFull(in, "A HOW TO body longer than " + std::to_string(HowToTable::kBodyRows) + " lines",
+                i);
     }
     // A block in the body is assembled here, where the main pass will not see it.
     bool block = IsBlockStart(store.At(j));

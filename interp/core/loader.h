@@ -1,8 +1,8 @@
 // Loading a program: reading the file into the line store, then the processing pass.
 #pragma once
 
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::bound {

@@ -5,11 +5,11 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/control_flow.h"
-#include "interp/diag/error_numbers.h"
 #include "interp/core/executor.h"
 #include "interp/core/statements.h"
 #include "interp/core/walk.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/variable_store.h"
@@ -113,7 +113,9 @@ constexpr uint16_t kNotRun =
 }
 
 // Another pass comes while the value has not passed the end in the step's direction.
-bool Continues(bool up, float end, float value) { return up ? value <= end : value >= end; }
+bool Continues(bool up, float end, float value) {
+  return up ? value <= end : value >= end;
+}
 
 // The loop variable's place in the table, once it has one, so each pass sets it
 // without looking it up.

@@ -75,7 +75,8 @@ class NameSearch {
     if (name_.empty()) return std::string_view::npos;
     if (name_.size() <= kShortName) {
       std::size_t at = text.find(name_, from);
-      std::size_t looked_at = (at == std::string_view::npos ? text.size() : at) - std::min(from, text.size());
+      std::size_t looked_at =
+          (at == std::string_view::npos ? text.size() : at) - std::min(from, text.size());
       for (std::size_t kb = looked_at / 1024; kb > 0; --kb) platform::PassTick(in.machine);
       return at;
     }
@@ -157,7 +158,8 @@ void ApplyMacro(Interpreter& in, std::string& line, int index) {
 void DefineLabel(Interpreter& in, std::string& line, int index) {
   LabelTable& t = in.labels;
   ++t.count;
-  t.labels.push_back({common::UpperCase(common::Trim(std::string_view(line).substr(8))), index + 1});
+  t.labels.push_back(
+      {common::UpperCase(common::Trim(std::string_view(line).substr(8))), index + 1});
   line.clear();
 }
 
@@ -222,8 +224,9 @@ struct ShortForm {
 };
 
 constexpr ShortForm kShortForms[] = {
-    {"SAY AT", kKeySayAt}, {"SAY", kKeySay},   {"USE", kKeyUse},         {"PRETEND TO", kKeyPretendTo},
-    {"LOOP", kKeyLoop},    {"FILE", kKeyFile}, {"HOTSPOT", kKeyHotSpot},
+    {"SAY AT", kKeySayAt},         {"SAY", kKeySay},   {"USE", kKeyUse},
+    {"PRETEND TO", kKeyPretendTo}, {"LOOP", kKeyLoop}, {"FILE", kKeyFile},
+    {"HOTSPOT", kKeyHotSpot},
 };
 
 // SAY ... TO DOS and SAY ... TO FILE become their own statements.

@@ -4,9 +4,9 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
-#include "interp/diag/error_numbers.h"
 #include "interp/core/startup.h"
 #include "interp/core/statements.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
 #include "interp/media/display.h"
@@ -21,7 +21,8 @@ int16_t Rounded(Interpreter& in, std::string_view text) {
 
 // Reads "(a, b)" at the start of `r` into a and b; returns the rest, or nothing when
 // the pair is not there.
-std::optional<std::string_view> ReadPair(Interpreter& in, std::string_view r, int16_t& a, int16_t& b) {
+std::optional<std::string_view> ReadPair(Interpreter& in, std::string_view r, int16_t& a,
+                                         int16_t& b) {
   if (r.empty() || r[0] != '(' || r.find(',') == std::string_view::npos) return std::nullopt;
   r.remove_prefix(1);
   std::size_t comma = r.find(',');
@@ -45,7 +46,8 @@ void HotSpotStatement(Interpreter& in, std::string_view s) {
   auto rest = ReadPair(in, r, spot.top, spot.left);
   if (!rest) return ReportError(in, kErrorMissingParameters, in.current_line);
   r = common::Trim(*rest);
-  if (!common::StartsWithUpper(r, "TO ")) return ReportError(in, kErrorMissingParameters, in.current_line);
+  if (!common::StartsWithUpper(r, "TO "))
+    return ReportError(in, kErrorMissingParameters, in.current_line);
   if (!ReadPair(in, r.substr(3), spot.bottom, spot.right)) {
     return ReportError(in, kErrorMissingParameters, in.current_line);
   }
@@ -63,7 +65,8 @@ void LaunchStatement(Interpreter& in, std::string_view u) {
 // SAY command TO DOS (written as SHL command): the host's shell runs it, in the
 // letter case the program wrote it, with the screen handed over meanwhile.
 void SayToDosStatement(Interpreter& in, std::string_view s) {
-  std::string command = EvaluateStringExpression(in, s.size() > 4 ? s.substr(4) : std::string_view());
+  std::string command =
+      EvaluateStringExpression(in, s.size() > 4 ? s.substr(4) : std::string_view());
   platform::shell::Run(in.machine, command);
 }
 

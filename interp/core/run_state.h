@@ -47,7 +47,7 @@ struct HotSpotTable {
   struct Spot {
     int16_t top = 0, bottom = 0, left = 0, right = 0;
   };
-  static constexpr int kMaxSpots = 20;  // more are not kept: only twenty can be asked about
+  static constexpr int kMaxSpots = 20;      // more are not kept: only twenty can be asked about
   std::array<Spot, kMaxSpots + 1> spots{};  // entries 1 .. kMaxSpots
   int count = 0;
 };

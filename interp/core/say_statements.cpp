@@ -14,8 +14,12 @@ namespace interp {
 
 namespace {
 
-std::string_view SayOperand(std::string_view s) { return s.size() > 4 ? s.substr(4) : std::string_view(); }
-bool IsText(std::string_view a) { return a.find_first_of("\"$") != std::string_view::npos; }
+std::string_view SayOperand(std::string_view s) {
+  return s.size() > 4 ? s.substr(4) : std::string_view();
+}
+bool IsText(std::string_view a) {
+  return a.find_first_of("\"$") != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -55,7 +59,8 @@ void SayAtStatement(Interpreter& in, std::string_view s) {
       comma == std::string_view::npos ? std::string() : common::UpperCase(a.substr(comma + 1));
   int row = common::RoundToInt(EvaluateNumericExpression(in, row_text));
   int column = common::RoundToInt(EvaluateNumericExpression(in, column_text));
-  if (row >= 1 && row <= 25 && column >= 1 && column <= 80) SetCursor(in, float(row), float(column));
+  if (row >= 1 && row <= 25 && column >= 1 && column <= 80)
+    SetCursor(in, float(row), float(column));
 }
 
 }  // namespace interp

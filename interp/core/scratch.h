@@ -16,7 +16,8 @@ struct ScratchPool {
 class Scratch {
  public:
   explicit Scratch(ScratchPool& pool) : pool_(pool) {
-    if (pool_.depth == pool_.buffers.size()) pool_.buffers.push_back(std::make_unique<std::string>());
+    if (pool_.depth == pool_.buffers.size())
+      pool_.buffers.push_back(std::make_unique<std::string>());
     text_ = pool_.buffers[pool_.depth++].get();
     text_->clear();
   }

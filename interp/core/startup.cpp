@@ -12,8 +12,8 @@
 #include "interp/core/interpreter.h"
 #include "interp/core/loader.h"
 #include "interp/diag/end_of_run.h"
-#include "interp/diag/program_check.h"
 #include "interp/diag/immediate_mode.h"
+#include "interp/diag/program_check.h"
 #include "interp/expr/array_stack.h"
 #include "interp/media/display.h"
 #include "platform/bound_file.h"
@@ -50,26 +50,26 @@ void ShowUsage(Interpreter& in) {
 }
 
 [[noreturn]] void ShowSwitchHelp(Interpreter& in) {
-  for (std::string_view line : {
-           "Where [FILE] is the name of the file to execute", "",
-           "The /I parameter tells Quillmark to launch into Immediate mode",
-           "  where you can give Quillmark commands interactively.", "",
-           "/T will launch Quillmark in TRACE mode, you will see what",
-           "  line numbers are being executed as they're executed", "",
-           "/R will make Quillmark automatically ignore all errors, the",
-           "  equivelent of hitting IGNORE ALL when an error message comes up.", "",
-           "/S launches Quillmark is SILENT mode, making it so Quillmark",
-           "  never gives any messages to the user (error, copyright, etc)"}) {
+  for (std::string_view line :
+       {"Where [FILE] is the name of the file to execute", "",
+        "The /I parameter tells Quillmark to launch into Immediate mode",
+        "  where you can give Quillmark commands interactively.", "",
+        "/T will launch Quillmark in TRACE mode, you will see what",
+        "  line numbers are being executed as they're executed", "",
+        "/R will make Quillmark automatically ignore all errors, the",
+        "  equivelent of hitting IGNORE ALL when an error message comes up.", "",
+        "/S launches Quillmark is SILENT mode, making it so Quillmark",
+        "  never gives any messages to the user (error, copyright, etc)"}) {
     Say(in, line);
   }
   Say(in, "<Enter>", kBright);
   platform::keyboard::WaitKey(in.machine);  // input at its end counts as the key
-  for (std::string_view line : {
-           "", "/NOARRAY will tell Quillmark to skip the allocation of the array",
-           "  stack. Useful for low-memory situations. WARNING: do not attempt",
-           "  to use arrays in your program with this switch passed!", "",
-           "/CFF will cause QMARK to read the command line from the file",
-           "   COMMAND.TMP in the current directory."}) {
+  for (std::string_view line :
+       {"", "/NOARRAY will tell Quillmark to skip the allocation of the array",
+        "  stack. Useful for low-memory situations. WARNING: do not attempt",
+        "  to use arrays in your program with this switch passed!", "",
+        "/CFF will cause QMARK to read the command line from the file",
+        "   COMMAND.TMP in the current directory."}) {
     Say(in, line);
   }
   EndInterpreter(in, platform::kExitNormal);

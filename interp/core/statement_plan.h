@@ -2,8 +2,8 @@
 // dispatch table takes it and, for an assignment, its parts. Made once per text.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,10 +52,10 @@ struct CallPlan {
 
 struct StatementPlan {
   using Procedure = void (*)(Interpreter& in, StatementPlan& plan);
-  std::string text;   // the statement as written
-  std::string upper;  // the statement upper-cased, as the dispatch table tests it
-  int row = -1;       // the first row that matches by text before the past-the-end row
-  int later_row = -1; // the first after it
+  std::string text;    // the statement as written
+  std::string upper;   // the statement upper-cased, as the dispatch table tests it
+  int row = -1;        // the first row that matches by text before the past-the-end row
+  int later_row = -1;  // the first after it
   // What runs the statement, chosen with the plan: the row's handler when the row
   // is one of the first, else the choice made with the past-the-end test.
   Procedure run = nullptr;
@@ -71,6 +71,8 @@ struct StatementPlan {
 };
 
 AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s);
-inline void RunAssignment(Interpreter& in, AssignmentPlan& plan) { plan.run(in, plan); }
+inline void RunAssignment(Interpreter& in, AssignmentPlan& plan) {
+  plan.run(in, plan);
+}
 
 }  // namespace interp

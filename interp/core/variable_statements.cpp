@@ -2,11 +2,11 @@
 
 #include "common/cp437.h"
 #include "interp/core/executor.h"
-#include "interp/diag/error_numbers.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/preprocess.h"
 #include "interp/core/statement_plan.h"
 #include "interp/core/statements.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
@@ -51,8 +51,8 @@ AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s) {
     if (plan.name.find('(') != std::string::npos) plan.element = ArrayReferencePlan(in, plan.name);
   }
   plan.run = plan.name_is_illegal || plan.is_string ? AssignAnyName
-             : plan.element                          ? AssignElement
-                                                     : AssignNumber;
+             : plan.element                         ? AssignElement
+                                                    : AssignNumber;
   return plan;
 }
 

@@ -12,12 +12,15 @@
 
 namespace interp {
 
-inline bool InBody(const Interpreter& in) { return in.context.in_how_to == 1; }
+inline bool InBody(const Interpreter& in) {
+  return in.context.in_how_to == 1;
+}
 
 // Row `row` of subprogram `number`; empty outside the table.
 inline const std::string& HowToRow(const Interpreter& in, int number, int row) {
   static const std::string kEmpty;
-  if (number < 1 || number > in.how_to.count || row < 0 || row > HowToTable::kBodyRows) return kEmpty;
+  if (number < 1 || number > in.how_to.count || row < 0 || row > HowToTable::kBodyRows)
+    return kEmpty;
   return in.how_to.subprograms[std::size_t(number)].rows[std::size_t(row)];
 }
 
@@ -41,7 +44,9 @@ inline const LinePlan& BodyLinePlanAt(Interpreter& in, int number, int row) {
 }
 
 // Where the walk stands: the row of the running body, or the line of the main program.
-inline int& Position(Interpreter& in) { return InBody(in) ? in.context.how_to_line : in.current_line; }
+inline int& Position(Interpreter& in) {
+  return InBody(in) ? in.context.how_to_line : in.current_line;
+}
 
 // The plan of the line at `position` of the walk's own program or body.
 inline const LinePlan& WalkLinePlanAt(Interpreter& in, int position) {
@@ -63,7 +68,9 @@ inline void ExecuteLine(Interpreter& in, const LinePlan& line) {
 // A line the walk passes without running it. A line that runs ticks in the executor;
 // every other one ticks here, so a walk that runs nothing (an empty loop, a long
 // stretch of lines skipped) still comes to the checks.
-inline void PassLine(Interpreter& in) { platform::PassTick(in.machine); }
+inline void PassLine(Interpreter& in) {
+  platform::PassTick(in.machine);
+}
 
 // Advances over a line that the walk only looks at.
 inline const LinePlan& AdvancePast(Interpreter& in) {
@@ -75,12 +82,20 @@ inline const LinePlan& AdvancePast(Interpreter& in) {
 // failed IF's search for DONE; the store's last entry (at least kMinimumEntries, empty
 // past the program) is where the walks that run lines give up. Which one a walk tests,
 // and whether at or past it, is part of what the language does and stays as it is.
-inline bool PastLastLine(const Interpreter& in) { return in.current_line > in.lines.line_count; }
-inline bool AtEndOfStore(const Interpreter& in) { return in.current_line >= in.lines.LastEntry(); }
-inline bool PastEndOfStore(const Interpreter& in) { return in.current_line > in.lines.LastEntry(); }
+inline bool PastLastLine(const Interpreter& in) {
+  return in.current_line > in.lines.line_count;
+}
+inline bool AtEndOfStore(const Interpreter& in) {
+  return in.current_line >= in.lines.LastEntry();
+}
+inline bool PastEndOfStore(const Interpreter& in) {
+  return in.current_line > in.lines.LastEntry();
+}
 
 // The same two limits of a running body's rows (HowToTable).
-inline bool PastBodyEnd(const Interpreter& in) { return in.context.how_to_line > HowToTable::kBodyRows; }
+inline bool PastBodyEnd(const Interpreter& in) {
+  return in.context.how_to_line > HowToTable::kBodyRows;
+}
 inline bool PastWalkedRows(const Interpreter& in) {
   return in.context.how_to_line > HowToTable::kLastWalkedRow;
 }

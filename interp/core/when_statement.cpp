@@ -2,9 +2,9 @@
 
 #include "common/cp437.h"
 #include "interp/core/interpreter.h"
-#include "interp/diag/error_numbers.h"
 #include "interp/core/preprocess.h"
 #include "interp/core/statements.h"
+#include "interp/diag/error_numbers.h"
 
 namespace interp {
 namespace {

@@ -10,7 +10,9 @@
 
 namespace interp {
 
-void EndInterpreter(Interpreter&, int status) { throw platform::ProcessEnd{status}; }
+void EndInterpreter(Interpreter&, int status) {
+  throw platform::ProcessEnd{status};
+}
 
 // The close of every normal run: the screen back in order and, unless the run is
 // silent, a key to finish.

@@ -95,7 +95,8 @@ void AskWhatToDo(Interpreter& in, int number) {
         SayText(in, "Error ignored, resuming next line...", 0);
         return;
       case 'M':
-        SayText(in, immediate ? "ignoRe all ..." : "immEdiate, ignoRe all, View offending line ...", 1);
+        SayText(in, immediate ? "ignoRe all ..." : "immEdiate, ignoRe all, View offending line ...",
+                1);
         break;
       case 'E':
         ImmediateMode(in);
@@ -129,7 +130,10 @@ void ReportError(Interpreter& in, int number, int line) {
   if (in.settings.ignore_all_errors) return;
   // A check runs nothing, so it asks nothing: the loader's error ends it.
   if (in.warnings.checking) {
-    SayText(in, std::string(ErrorMessage(number)) + "around code section:" + common::NumberText(float(line)), 1);
+    SayText(in,
+            std::string(ErrorMessage(number)) +
+                "around code section:" + common::NumberText(float(line)),
+            1);
     EndInterpreter(in, platform::kExitError);
   }
   if (in.settings.ide_mode) {
@@ -153,18 +157,25 @@ void ReportError(Interpreter& in, int number, int line) {
 void FatalError(Interpreter& in, std::string_view message) {
   Tone(in, 600, 1);
   SayText(in, "QMARK: Fatal Error: " + std::string(message), 1);
-  SayText(in, "Line of reference may be" + common::PrintedNumberText(float(in.current_line)) + ". Cannot continue.", 1);
+  SayText(in,
+          "Line of reference may be" + common::PrintedNumberText(float(in.current_line)) +
+              ". Cannot continue.",
+          1);
   EndInterpreter(in, platform::kExitError);
 }
 
 void IllegalFunctionCall(Interpreter& in, std::string_view what) {
-  SayText(in, "QMARK: Illegal function call in line " + std::to_string(in.current_line) + ": " +
-                  std::string(what), 1);
+  SayText(in,
+          "QMARK: Illegal function call in line " + std::to_string(in.current_line) + ": " +
+              std::string(what),
+          1);
   EndInterpreter(in, platform::kExitError);
 }
 
 void FileFault(Interpreter& in, std::string_view what) {
-  SayText(in, "QMARK: File error in line " + std::to_string(in.current_line) + ": " + std::string(what), 1);
+  SayText(in,
+          "QMARK: File error in line " + std::to_string(in.current_line) + ": " + std::string(what),
+          1);
   EndInterpreter(in, platform::kExitError);
 }
 

@@ -27,8 +27,14 @@ void WriteVariableSwapFile(Interpreter& in) {
   CloseAllFiles(in);
   const VariableStore& v = in.variables;
   std::string out;
-  auto number = [&out](float x) { out += common::NumberText(x) + " "; out += kLineEnd; };
-  auto text = [&out](const std::string& s) { out += s; out += kLineEnd; };
+  auto number = [&out](float x) {
+    out += common::NumberText(x) + " ";
+    out += kLineEnd;
+  };
+  auto text = [&out](const std::string& s) {
+    out += s;
+    out += kLineEnd;
+  };
   number(float(v.numeric.count));
   for (int i = 1; i <= v.numeric.count; ++i) {
     text(v.numeric.names[std::size_t(i)]);
@@ -52,7 +58,8 @@ void WriteErrorFile(Interpreter& in, int number, int line) {
   out += common::PrintedNumberText(float(v.numeric.count));
   out += kLineEnd;
   for (int i = 1; i <= v.strings.count; ++i) {
-    out += "\"" + v.strings.values[std::size_t(i)] + "\",\"" + v.strings.names[std::size_t(i)] + "\"";
+    out +=
+        "\"" + v.strings.values[std::size_t(i)] + "\",\"" + v.strings.names[std::size_t(i)] + "\"";
     out += kLineEnd;
   }
   WriteFile(in, "error.dat", out);

@@ -17,7 +17,9 @@ void InitArrayStack(Interpreter& in) {
   a.fill_level = 0;
 }
 
-void ReleaseArrayStack(Interpreter& in) { in.array_stack.allocated = false; }
+void ReleaseArrayStack(Interpreter& in) {
+  in.array_stack.allocated = false;
+}
 
 std::optional<uint32_t> ReserveArray(Interpreter& in, uint32_t bytes) {
   ArrayStack& a = in.array_stack;

@@ -38,7 +38,8 @@ Op OperatorAt(std::string_view c, std::size_t p, std::size_t& width) {
   return a == '=' ? Op::Equal : a == '<' ? Op::Less : a == '>' ? Op::Greater : Op::Rough;
 }
 
-ConditionPlan Split(Interpreter& in, std::string_view c, Kind kind, std::size_t at, std::size_t word) {
+ConditionPlan Split(Interpreter& in, std::string_view c, Kind kind, std::size_t at,
+                    std::size_t word) {
   ConditionPlan plan;
   plan.kind = kind;
   plan.left_part = ConditionPlanFor(in, c.substr(0, at + 1));
@@ -80,12 +81,18 @@ ConditionPlan ReadCondition(Interpreter& in, std::string_view c) {
 template <typename T>
 bool Holds(Op op, const T& l, const T& r) {
   switch (op) {
-    case Op::Equal: return l == r;
-    case Op::Less: return l < r;
-    case Op::Greater: return l > r;
-    case Op::LessEqual: return l <= r;
-    case Op::GreaterEqual: return l >= r;
-    default: return false;
+    case Op::Equal:
+      return l == r;
+    case Op::Less:
+      return l < r;
+    case Op::Greater:
+      return l > r;
+    case Op::LessEqual:
+      return l <= r;
+    case Op::GreaterEqual:
+      return l >= r;
+    default:
+      return false;
   }
 }
 
@@ -103,7 +110,8 @@ float CompareTexts(Interpreter& in, const ConditionPlan& plan) {
   if (plan.op == Op::Rough) return RoughlyEqualTexts(*l, *r) == 1;
   // Byte order by character code: compare as unsigned bytes.
   auto as_bytes = [](const std::string& s) {
-    return std::basic_string_view<unsigned char>(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+    return std::basic_string_view<unsigned char>(reinterpret_cast<const unsigned char*>(s.data()),
+                                                 s.size());
   };
   return Holds(plan.op, as_bytes(*l), as_bytes(*r));
 }
@@ -112,8 +120,9 @@ float CompareTexts(Interpreter& in, const ConditionPlan& plan) {
 template <Op op, bool literal_right>
 float CompareNumbers(Interpreter& in, const ConditionPlan& plan) {
   int32_t n;
-  float l = ShortWholeVariable(in.variables.numeric, *plan.left_number, n) ? float(n)
-                                                                          : RunNumeric(in, *plan.left_number);
+  float l = ShortWholeVariable(in.variables.numeric, *plan.left_number, n)
+                ? float(n)
+                : RunNumeric(in, *plan.left_number);
   float r = literal_right ? plan.right_number->literal : RunNumeric(in, *plan.right_number);
   if constexpr (op == Op::None) return l != 0;
   if constexpr (op == Op::Rough) return RoughlyEqualNumbers(l, r) == 1;
@@ -133,13 +142,20 @@ using Procedure = float (*)(Interpreter& in, const ConditionPlan& plan);
 template <bool literal_right>
 Procedure NumberComparison(Op op) {
   switch (op) {
-    case Op::None: return CompareNumbers<Op::None, literal_right>;
-    case Op::Equal: return CompareNumbers<Op::Equal, literal_right>;
-    case Op::Less: return CompareNumbers<Op::Less, literal_right>;
-    case Op::Greater: return CompareNumbers<Op::Greater, literal_right>;
-    case Op::LessEqual: return CompareNumbers<Op::LessEqual, literal_right>;
-    case Op::GreaterEqual: return CompareNumbers<Op::GreaterEqual, literal_right>;
-    case Op::Rough: return CompareNumbers<Op::Rough, literal_right>;
+    case Op::None:
+      return CompareNumbers<Op::None, literal_right>;
+    case Op::Equal:
+      return CompareNumbers<Op::Equal, literal_right>;
+    case Op::Less:
+      return CompareNumbers<Op::Less, literal_right>;
+    case Op::Greater:
+      return CompareNumbers<Op::Greater, literal_right>;
+    case Op::LessEqual:
+      return CompareNumbers<Op::LessEqual, literal_right>;
+    case Op::GreaterEqual:
+      return CompareNumbers<Op::GreaterEqual, literal_right>;
+    case Op::Rough:
+      return CompareNumbers<Op::Rough, literal_right>;
   }
   return CompareNumbers<Op::None, literal_right>;
 }
@@ -148,11 +164,16 @@ ConditionPlan CompileCondition(Interpreter& in, std::string_view c) {
   ConditionPlan plan = ReadCondition(in, c);
   switch (plan.kind) {
     case Kind::Or:
-    case Kind::And: plan.run = RunJoined; break;
-    case Kind::CompareTexts: plan.run = CompareTexts; break;
+    case Kind::And:
+      plan.run = RunJoined;
+      break;
+    case Kind::CompareTexts:
+      plan.run = CompareTexts;
+      break;
     case Kind::CompareNumbers:
-      plan.run = plan.right_number->kind == NumericPlan::Kind::Literal ? NumberComparison<true>(plan.op)
-                                                                        : NumberComparison<false>(plan.op);
+      plan.run = plan.right_number->kind == NumericPlan::Kind::Literal
+                     ? NumberComparison<true>(plan.op)
+                     : NumberComparison<false>(plan.op);
       break;
   }
   return plan;

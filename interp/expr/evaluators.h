@@ -27,13 +27,16 @@ std::shared_ptr<StringPlan> StringExpressionPlan(Interpreter& in, std::string_vi
 std::shared_ptr<StringTermPlan> StringTermPlanFor(Interpreter& in, std::string_view term);
 std::shared_ptr<ConditionPlan> ConditionPlanFor(Interpreter& in, std::string_view condition);
 
-inline float RunNumeric(Interpreter& in, const NumericPlan& plan) { return plan.run(in, plan); }
+inline float RunNumeric(Interpreter& in, const NumericPlan& plan) {
+  return plan.run(in, plan);
+}
 
 // True, with the value, when `plan` is a lone variable that exists and holds a short
 // whole number: then that number is the plan's value in either shape, since rounding
 // it and joining it to the empty accumulator leave it as it is. For the most frequent
 // operand, read without a call.
-inline bool ShortWholeVariable(const NumericVariableTable& t, const NumericPlan& plan, int32_t& value) {
+inline bool ShortWholeVariable(const NumericVariableTable& t, const NumericPlan& plan,
+                               int32_t& value) {
   if (plan.lone_variable == nullptr) return false;
   int index = plan.lone_variable->index;
   return index != 0 && common::IsShortWhole(t.values[std::size_t(index)], value);
@@ -44,7 +47,9 @@ float RunTerm(Interpreter& in, TermPlan& plan);
 void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,
                std::string& out, std::size_t first = 0);
 void RunStringTerm(Interpreter& in, StringTermPlan& plan, std::string& out);
-inline float RunCondition(Interpreter& in, const ConditionPlan& plan) { return plan.run(in, plan); }
+inline float RunCondition(Interpreter& in, const ConditionPlan& plan) {
+  return plan.run(in, plan);
+}
 
 // An element's value, or 0 after the error it reports.
 float ReadElement(Interpreter& in, ArrayRefPlan& plan);

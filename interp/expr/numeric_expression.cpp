@@ -3,7 +3,6 @@
 // (7 significant digits). The pass over the text is made once per text into a
 // plan of steps; running the plan does the arithmetic with the values of the moment.
 #include "interp/expr/numeric_expression.h"
-#include "interp/diag/error_numbers.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/evaluators.h"
 
 namespace interp {
@@ -23,8 +23,17 @@ using Code = NumericPlan::Code;
 
 bool IsNameEnd(char c) {
   switch (c) {
-    case '=': case '+': case '-': case '*': case '^': case '\\': case '/': case '%': case ' ':
-    case '!': case kSubtractionMark:
+    case '=':
+    case '+':
+    case '-':
+    case '*':
+    case '^':
+    case '\\':
+    case '/':
+    case '%':
+    case ' ':
+    case '!':
+    case kSubtractionMark:
       return true;
     default:
       return false;
@@ -97,7 +106,9 @@ std::size_t ReadName(const ScanReader& r, std::size_t start, std::string& name) 
   return next;
 }
 
-void Emit(NumericPlan& plan, Code code, char c = 0) { plan.ops.push_back({code, c, {}, 0, {}}); }
+void Emit(NumericPlan& plan, Code code, char c = 0) {
+  plan.ops.push_back({code, c, {}, 0, {}});
+}
 
 void EmitAppend(ScanReader& r, NumericPlan& plan, char c) {
   // Characters typed into an empty operand are its whole text: read it once.
@@ -181,13 +192,28 @@ void CompileScan(Interpreter& in, std::string_view u, NumericPlan& plan) {
         if (r.paren_open) break;
         Emit(plan, Code::End);
         return;
-      case '+': case '*': case '/': case '^': case '%': case kSubtractionMark:
+      case '+':
+      case '*':
+      case '/':
+      case '^':
+      case '%':
+      case kSubtractionMark:
         Emit(plan, Code::Apply, c);
         r.after_operand = false;
         r.operand_empty = true;
         break;
-      case '-': case '.': case '0': case '1': case '2': case '3': case '4': case '5': case '6':
-      case '7': case '8': case '9':
+      case '-':
+      case '.':
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
         EmitAppend(r, plan, c);
         r.after_operand = true;
         break;
@@ -195,8 +221,11 @@ void CompileScan(Interpreter& in, std::string_view u, NumericPlan& plan) {
         if ((c >= 'A' && c <= 'Z') || c == '&') {
           std::size_t next = ReadName(r, i - 1, name);
           NoteNameTraps(in, r, plan, name, next);
-          plan.ops.push_back({next == std::string_view::npos ? Code::TermThenStop : Code::Term, 0,
-                              {}, 0, NumericTermPlan(in, name)});
+          plan.ops.push_back({next == std::string_view::npos ? Code::TermThenStop : Code::Term,
+                              0,
+                              {},
+                              0,
+                              NumericTermPlan(in, name)});
           if (next == std::string_view::npos) return;
           r.after_operand = true;
           r.operand_empty = false;
@@ -243,7 +272,9 @@ bool IsCanonicalExponentNumber(std::string_view e) {
   return common::NumberTextWithDigits(d, 15) == e;
 }
 
-bool IsOperand(const NumericPlan::Op& op) { return op.code == Code::Digits || op.code == Code::Term; }
+bool IsOperand(const NumericPlan::Op& op) {
+  return op.code == Code::Digits || op.code == Code::Term;
+}
 
 // The value of a chain of one operand, or of one operand in parentheses: it joins the
 // empty accumulator, and a group's value re-enters as its text would.
@@ -300,12 +331,14 @@ NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
     std::size_t at = plan.shape == NumericPlan::Shape::Parenthesised ? 1 : 0;
     bool lone = plan.shape == NumericPlan::Shape::Parenthesised ||
                 (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() == 2);
-    if (lone && plan.ops[at].code == Code::Term && plan.ops[at].term->kind == TermPlan::Kind::Variable) {
+    if (lone && plan.ops[at].code == Code::Term &&
+        plan.ops[at].term->kind == TermPlan::Kind::Variable) {
       plan.lone_variable = plan.ops[at].term.get();
     }
     // Digits alone (" 2", an argument or a comparison's side): the chain's value is
     // always the number, so the plan is that literal.
-    if (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() == 2 && plan.ops[0].code == Code::Digits) {
+    if (plan.shape == NumericPlan::Shape::Chain && plan.ops.size() == 2 &&
+        plan.ops[0].code == Code::Digits) {
       plan.kind = NumericPlan::Kind::Literal;
       plan.literal = ValueOfOne(plan, plan.ops[0].number);
     }
@@ -342,9 +375,12 @@ class Operand {
   }
   float Read() const {
     switch (kind_) {
-      case Kind::Empty: return 0;
-      case Kind::Text: return common::ReadLeadingNumber(text_);
-      default: return value_;
+      case Kind::Empty:
+        return 0;
+      case Kind::Text:
+        return common::ReadLeadingNumber(text_);
+      default:
+        return value_;
     }
   }
 
@@ -367,7 +403,9 @@ struct Scan {
 [[gnu::noinline]] float FloatRemainder(float a, float v) {
   return common::StoreFloat(std::fmod(double(a), double(v)));
 }
-[[gnu::noinline]] float Power(double a, float v) { return common::StoreFloat(std::pow(a, double(v))); }
+[[gnu::noinline]] float Power(double a, float v) {
+  return common::StoreFloat(std::pow(a, double(v)));
+}
 
 // The remainder with the sign of the dividend; whole numbers the quick way.
 inline float Remainder(float a, float v) {
@@ -383,17 +421,27 @@ inline float Remainder(float a, float v) {
 [[gnu::always_inline]] inline bool Arithmetic(char op, float accumulator, float v, float& result) {
   double a = accumulator;
   switch (op) {
-    case '+': result = common::StoreFloat(a + v); break;
+    case '+':
+      result = common::StoreFloat(a + v);
+      break;
     case '-':
-    case kSubtractionMark: result = common::StoreFloat(a - v); break;
-    case '*': result = common::StoreFloat(a * v); break;
+    case kSubtractionMark:
+      result = common::StoreFloat(a - v);
+      break;
+    case '*':
+      result = common::StoreFloat(a * v);
+      break;
     case '/':
     case '%':
       if (v == 0) return false;
       result = op == '/' ? common::StoreFloat(a / v) : Remainder(accumulator, v);
       break;
-    case '^': result = Power(a, v); break;
-    default: result = accumulator; break;
+    case '^':
+      result = Power(a, v);
+      break;
+    default:
+      result = accumulator;
+      break;
   }
   return true;
 }
@@ -414,7 +462,7 @@ void ApplyPendingOperator(Scan& s, char new_operator) {
 inline float OperandValue(Interpreter& in, const NumericPlan::Op& op) {
   if (op.code == Code::Digits) return op.number;
   TermPlan& term = *op.term;
-  float v = term.index != 0                      ? in.variables.numeric.values[std::size_t(term.index)]
+  float v = term.index != 0 ? in.variables.numeric.values[std::size_t(term.index)]
             : term.kind == TermPlan::Kind::Array ? ReadElement(in, *term.array)
                                                  : RunTerm(in, term);
   return common::RoundToSevenDigits(v);
@@ -436,7 +484,8 @@ struct ChainState {
 
 // The pending operator applied to the operand at `op`; false, after its error, when
 // it fails.
-[[gnu::always_inline]] inline bool ApplyPending(Interpreter& in, ChainState& s, const NumericPlan::Op* op) {
+[[gnu::always_inline]] inline bool ApplyPending(Interpreter& in, ChainState& s,
+                                                const NumericPlan::Op* op) {
   float v = OperandValue(in, op[0]);
   if (s.pending == '+') {  // the most frequent operator, before the switch
     s.accumulator = common::StoreFloat(double(s.accumulator) + double(v));
@@ -487,19 +536,24 @@ float RunTriple(Interpreter& in, const NumericPlan& plan) {
 
 float RunOneOperand(Interpreter& in, const NumericPlan& plan) {
   GuardStack(in);
-  return ValueOfOne(plan, OperandValue(in, plan.ops[plan.shape == NumericPlan::Shape::Chain ? 0 : 1]));
+  return ValueOfOne(plan,
+                    OperandValue(in, plan.ops[plan.shape == NumericPlan::Shape::Chain ? 0 : 1]));
 }
 
 // A variable that exists: its value as its text would be, nothing else to run.
 float RunLoneVariable(Interpreter& in, const NumericPlan& plan) {
-  if (int32_t n; ShortWholeVariable(in.variables.numeric, plan, n)) [[likely]] return float(n);
+  if (int32_t n; ShortWholeVariable(in.variables.numeric, plan, n)) [[likely]]
+    return float(n);
   if (int index = plan.lone_variable->index; index != 0) {
-    return ValueOfOne(plan, common::RoundToSevenDigits(in.variables.numeric.values[std::size_t(index)]));
+    return ValueOfOne(plan,
+                      common::RoundToSevenDigits(in.variables.numeric.values[std::size_t(index)]));
   }
   return RunOneOperand(in, plan);
 }
 
-float RunLiteral(Interpreter&, const NumericPlan& plan) { return plan.literal; }
+float RunLiteral(Interpreter&, const NumericPlan& plan) {
+  return plan.literal;
+}
 
 float RunConditionValue(Interpreter& in, const NumericPlan& plan) {
   return RunCondition(in, *plan.condition);
@@ -551,21 +605,30 @@ float RunScan(Interpreter& in, const NumericPlan& plan) {
 
 Procedure ProcedureFor(const NumericPlan& plan) {
   switch (plan.kind) {
-    case NumericPlan::Kind::Literal: return RunLiteral;
-    case NumericPlan::Kind::Condition: return RunConditionValue;
-    case NumericPlan::Kind::Scan: break;
+    case NumericPlan::Kind::Literal:
+      return RunLiteral;
+    case NumericPlan::Kind::Condition:
+      return RunConditionValue;
+    case NumericPlan::Kind::Scan:
+      break;
   }
   if (plan.lone_variable != nullptr) return RunLoneVariable;
   switch (plan.shape) {
     case NumericPlan::Shape::Chain:
       switch (plan.ops.size()) {
-        case 2: return RunOneOperand;
-        case 4: return RunPair;
-        case 6: return RunTriple;
-        default: return RunOperators;
+        case 2:
+          return RunOneOperand;
+        case 4:
+          return RunPair;
+        case 6:
+          return RunTriple;
+        default:
+          return RunOperators;
       }
-    case NumericPlan::Shape::Parenthesised: return RunOneOperand;
-    case NumericPlan::Shape::General: break;
+    case NumericPlan::Shape::Parenthesised:
+      return RunOneOperand;
+    case NumericPlan::Shape::General:
+      break;
   }
   return RunScan;
 }

@@ -24,13 +24,29 @@ bool TermRescansItself(std::string_view t) {
   int depth = 0;
   for (char c : t) {
     switch (c) {
-      case '(': ++depth; break;
-      case ')': --depth; break;
-      case '[': case ']': case '*': case '=': case '-': case '+': case '^': case '%': case '>':
-      case '<': case '~': case '/': case kSubtractionMark:
+      case '(':
+        ++depth;
+        break;
+      case ')':
+        --depth;
+        break;
+      case '[':
+      case ']':
+      case '*':
+      case '=':
+      case '-':
+      case '+':
+      case '^':
+      case '%':
+      case '>':
+      case '<':
+      case '~':
+      case '/':
+      case kSubtractionMark:
         if (depth == 0) return true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return false;
@@ -53,8 +69,24 @@ namespace {
 using Kind = TermPlan::Kind;
 
 enum Named : int {
-  kTimer, kUp, kDown, kLeft, kRight, kEsc, kRow, kCol, kRandom, kKey, kMouseCol, kMouseRow,
-  kMouseX, kMouseY, kMouseLeft, kMouseRight, kHockey, kEof,
+  kTimer,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kEsc,
+  kRow,
+  kCol,
+  kRandom,
+  kKey,
+  kMouseCol,
+  kMouseRow,
+  kMouseX,
+  kMouseY,
+  kMouseLeft,
+  kMouseRight,
+  kHockey,
+  kEof,
 };
 
 struct NamedValue {
@@ -63,12 +95,24 @@ struct NamedValue {
 };
 
 constexpr NamedValue kNamedValues[] = {
-    {"TIMER", kTimer},       {"UP", kUp},         {"DOWN", kDown},
-    {"LEFT", kLeft},         {"RIGHT", kRight},   {"ESC", kEsc},
-    {"ROW", kRow},           {"COL", kCol},       {"RANDOM", kRandom},
-    {"KEY", kKey},           {"MOUSECOL", kMouseCol}, {"MOUSEROW", kMouseRow},
-    {"MOUSEX", kMouseX},     {"MOUSEY", kMouseY}, {"MOUSELEFT", kMouseLeft},
-    {"MOUSERIGHT", kMouseRight}, {"HOCKEY", kHockey}, {"EOF", kEof},
+    {"TIMER", kTimer},
+    {"UP", kUp},
+    {"DOWN", kDown},
+    {"LEFT", kLeft},
+    {"RIGHT", kRight},
+    {"ESC", kEsc},
+    {"ROW", kRow},
+    {"COL", kCol},
+    {"RANDOM", kRandom},
+    {"KEY", kKey},
+    {"MOUSECOL", kMouseCol},
+    {"MOUSEROW", kMouseRow},
+    {"MOUSEX", kMouseX},
+    {"MOUSEY", kMouseY},
+    {"MOUSELEFT", kMouseLeft},
+    {"MOUSERIGHT", kMouseRight},
+    {"HOCKEY", kHockey},
+    {"EOF", kEof},
 };
 
 struct FunctionForm {
@@ -77,8 +121,8 @@ struct FunctionForm {
 };
 
 constexpr FunctionForm kFunctions[] = {
-    {"RANDOM(", Kind::Random}, {"STRLEN(", Kind::Strlen}, {"SIN(", Kind::Sin},
-    {"COS(", Kind::Cos},       {"EXIST(", Kind::Exist},   {"TOTAL(", Kind::Total},
+    {"RANDOM(", Kind::Random},   {"STRLEN(", Kind::Strlen}, {"SIN(", Kind::Sin},
+    {"COS(", Kind::Cos},         {"EXIST(", Kind::Exist},   {"TOTAL(", Kind::Total},
     {"HOTLEFT(", Kind::HotLeft}, {"ABS(", Kind::Abs},
 };
 
@@ -93,11 +137,15 @@ std::string InnerArgument(std::string_view t, std::size_t prefix_length) {
 std::string FunctionText(Kind kind, std::string_view t, std::size_t prefix_length) {
   switch (kind) {
     case Kind::Strlen:
-    case Kind::Total: return InnerArgument(t, prefix_length);
-    case Kind::Exist: return std::string(common::Trim(InnerArgument(t, prefix_length)));
+    case Kind::Total:
+      return InnerArgument(t, prefix_length);
+    case Kind::Exist:
+      return std::string(common::Trim(InnerArgument(t, prefix_length)));
     case Kind::Sin:
-    case Kind::Cos: return std::string(t.substr(prefix_length - 1));  // with its parentheses
-    default: return std::string(t.substr(prefix_length));  // the ")" is skipped by the scanner
+    case Kind::Cos:
+      return std::string(t.substr(prefix_length - 1));  // with its parentheses
+    default:
+      return std::string(t.substr(prefix_length));  // the ")" is skipped by the scanner
   }
 }
 
@@ -172,7 +220,8 @@ float HotLeft(Interpreter& in, float number) {
     column = m.column_or_x;
     left = m.left;
   }
-  return left && spot.top <= row && row <= spot.bottom && spot.left <= column && column <= spot.right
+  return left && spot.top <= row && row <= spot.bottom && spot.left <= column &&
+                 column <= spot.right
              ? 1.0f
              : 0.0f;
 }
@@ -207,27 +256,45 @@ float DataFileAtEnd(Interpreter& in) {
 float NamedValueOf(Interpreter& in, int id) {
   platform::Machine& m = in.machine;
   switch (id) {
-    case kTimer: return float(platform::clock::SecondsSinceMidnight(m));
-    case kUp: return 72;
-    case kDown: return 80;
-    case kLeft: return 75;
-    case kRight: return 77;
-    case kEsc: return 1;
-    case kRow: return float(platform::video::Cursor(m).row + 1);
-    case kCol: return float(platform::video::Cursor(m).column + 1);
-    case kRandom: return RandomUpTo(in, 99);
+    case kTimer:
+      return float(platform::clock::SecondsSinceMidnight(m));
+    case kUp:
+      return 72;
+    case kDown:
+      return 80;
+    case kLeft:
+      return 75;
+    case kRight:
+      return 77;
+    case kEsc:
+      return 1;
+    case kRow:
+      return float(platform::video::Cursor(m).row + 1);
+    case kCol:
+      return float(platform::video::Cursor(m).column + 1);
+    case kRandom:
+      return RandomUpTo(in, 99);
     case kKey:
       platform::keyboard::TakeKey(m);
       return float(platform::keyboard::ReadPort60(m));
-    case kMouseCol: return float(ReadMouseCells(in).column_or_x);
-    case kMouseRow: return float(ReadMouseCells(in).row_or_y);
-    case kMouseX: return float(ReadMousePixels(in).column_or_x / 2);
-    case kMouseY: return float(ReadMousePixels(in).row_or_y);
-    case kMouseLeft: return float(ReadMouseCells(in).left);
-    case kMouseRight: return float(ReadMouseCells(in).right);
-    case kHockey: return -1;
-    case kEof: return DataFileAtEnd(in);
-    default: return 0;
+    case kMouseCol:
+      return float(ReadMouseCells(in).column_or_x);
+    case kMouseRow:
+      return float(ReadMouseCells(in).row_or_y);
+    case kMouseX:
+      return float(ReadMousePixels(in).column_or_x / 2);
+    case kMouseY:
+      return float(ReadMousePixels(in).row_or_y);
+    case kMouseLeft:
+      return float(ReadMouseCells(in).left);
+    case kMouseRight:
+      return float(ReadMouseCells(in).right);
+    case kHockey:
+      return -1;
+    case kEof:
+      return DataFileAtEnd(in);
+    default:
+      return 0;
   }
 }
 
@@ -248,12 +315,18 @@ std::shared_ptr<TermPlan> NumericTermPlan(Interpreter& in, std::string_view term
 
 float RunTerm(Interpreter& in, TermPlan& plan) {
   switch (plan.kind) {
-    case Kind::Zero: return 0;
-    case Kind::Variable: return VariableValue(in, plan);
-    case Kind::Rescan: return RunNumeric(in, *plan.expression);
-    case Kind::NumericSlot: return float(NumericSlotOffset(in, plan.text).value_or(0));
-    case Kind::Random: return RandomUpTo(in, EvaluateNumericExpression(in, plan.text));
-    case Kind::Strlen: return float(EvaluateStringExpression(in, plan.text).size());
+    case Kind::Zero:
+      return 0;
+    case Kind::Variable:
+      return VariableValue(in, plan);
+    case Kind::Rescan:
+      return RunNumeric(in, *plan.expression);
+    case Kind::NumericSlot:
+      return float(NumericSlotOffset(in, plan.text).value_or(0));
+    case Kind::Random:
+      return RandomUpTo(in, EvaluateNumericExpression(in, plan.text));
+    case Kind::Strlen:
+      return float(EvaluateStringExpression(in, plan.text).size());
     case Kind::Sin:
       return common::StoreFloat(std::sin(double(EvaluateNumericExpression(in, plan.text))));
     case Kind::Cos:
@@ -263,10 +336,14 @@ float RunTerm(Interpreter& in, TermPlan& plan) {
     case Kind::Total:
       if (in.warnings.enabled) Warn(in, Trap::Total, "TOTAL(" + plan.text + ")");
       return ArrayTotal(in, plan.text);
-    case Kind::HotLeft: return HotLeft(in, EvaluateNumericExpression(in, plan.text));
-    case Kind::Abs: return std::fabs(EvaluateNumericExpression(in, plan.text));
-    case Kind::Array: return ReadElement(in, *plan.array);
-    case Kind::Named: return NamedValueOf(in, plan.named);
+    case Kind::HotLeft:
+      return HotLeft(in, EvaluateNumericExpression(in, plan.text));
+    case Kind::Abs:
+      return std::fabs(EvaluateNumericExpression(in, plan.text));
+    case Kind::Array:
+      return ReadElement(in, *plan.array);
+    case Kind::Named:
+      return NamedValueOf(in, plan.named);
     case Kind::StringValue: {
       Scratch value(in.scratch);
       RunStringTerm(in, *plan.string_term, *value);

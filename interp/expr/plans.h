@@ -32,24 +32,37 @@ struct StringTermPlan;
 
 struct TermPlan {
   enum class Kind : uint8_t {
-    Zero, Rescan, NumericSlot, Random, Strlen, Sin, Cos, Exist, Total, HotLeft, Abs, Array,
-    Named, StringValue, Variable,
+    Zero,
+    Rescan,
+    NumericSlot,
+    Random,
+    Strlen,
+    Sin,
+    Cos,
+    Exist,
+    Total,
+    HotLeft,
+    Abs,
+    Array,
+    Named,
+    StringValue,
+    Variable,
   };
   Kind kind = Kind::Zero;
-  std::string text;  // the term, or the text its rule works on
-  int named = 0;     // Named: which value
+  std::string text;       // the term, or the text its rule works on
+  int named = 0;          // Named: which value
   float provisional = 0;  // Variable: the number the term reads as
   int index = 0;          // Variable: its table index once it exists (0 for other kinds)
-  std::shared_ptr<NumericPlan> expression;     // Rescan
-  std::shared_ptr<ArrayRefPlan> array;         // Array
-  std::shared_ptr<StringTermPlan> string_term; // StringValue
+  std::shared_ptr<NumericPlan> expression;      // Rescan
+  std::shared_ptr<ArrayRefPlan> array;          // Array
+  std::shared_ptr<StringTermPlan> string_term;  // StringValue
 };
 
 // name(i) or name(i, j): where an element lies.
 struct ArrayRefPlan {
   std::string name;  // the array's name, upper case, trailing blanks removed
   std::shared_ptr<NumericPlan> first, second;  // the index expressions (second: none)
-  int record = 0;    // the array found, valid while the table has `records_seen`
+  int record = 0;  // the array found, valid while the table has `records_seen`
   int records_seen = -1;
   int32_t base = 0;  // its byte offset in the array stack (records never change)
   // records_seen, for the usual path alone: under --warn it stays -1, so that every
@@ -90,7 +103,15 @@ struct NumericPlan {
 // A string term: a string function, a string variable or a named text.
 struct StringTermPlan {
   enum class Kind : uint8_t {
-    Empty, Number, StringSlot, Leftmost, Rightmost, Parse, Word, Repeat, Variable,
+    Empty,
+    Number,
+    StringSlot,
+    Leftmost,
+    Rightmost,
+    Parse,
+    Word,
+    Repeat,
+    Variable,
   };
   Kind kind = Kind::Empty;
   std::string original;  // the term as written (functions read their arguments from it)
@@ -103,9 +124,9 @@ struct StringPlan {
   enum class Code : uint8_t { Literal, Term, Number, LineEnd, Stop, Remove };
   struct Op {
     Code code = Code::Literal;
-    bool leading_space = false;  // Number: written with the sign place
-    std::string text;            // Literal
-    std::size_t rest_at = 0;     // Remove: where the rest starts in the trimmed expression
+    bool leading_space = false;     // Number: written with the sign place
+    std::string text;               // Literal
+    std::size_t rest_at = 0;        // Remove: where the rest starts in the trimmed expression
     bool removes_line_end = false;  // Remove: the rest holds a "!" of its own
     std::shared_ptr<StringTermPlan> term;
     std::shared_ptr<TermPlan> number;

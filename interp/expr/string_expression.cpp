@@ -106,7 +106,9 @@ StringPlan CompileString(Interpreter& in, std::string_view expression) {
   for (std::size_t p = 0; p < e.size(); ++p) {
     char c = e[p];
     switch (c) {
-      case '+': case ';': case '&':
+      case '+':
+      case ';':
+      case '&':
         Flush(in, plan, pending);
         break;
       case '!':
@@ -188,19 +190,27 @@ void JoinPieces(Interpreter& in, const StringPlan& plan, std::string_view expres
   for (std::size_t k = first; k < plan.ops.size(); ++k) {
     const StringPlan::Op& op = plan.ops[k];
     switch (op.code) {
-      case Code::Literal: out += op.text; break;
+      case Code::Literal:
+        out += op.text;
+        break;
       case Code::Term:
         // A term may be as long as a text: the join checks after each, so it never
         // holds more than one past the limit. The other pieces are short.
         RunStringTerm(in, *op.term, out);
         CheckTextLength(in, out.size() - start);
         break;
-      case Code::Number: common::AppendNumberText(out, RunTerm(in, *op.number), op.leading_space); break;
-      case Code::LineEnd: out += '\r'; break;
-      case Code::Stop: return;
+      case Code::Number:
+        common::AppendNumberText(out, RunTerm(in, *op.number), op.leading_space);
+        break;
+      case Code::LineEnd:
+        out += '\r';
+        break;
+      case Code::Stop:
+        return;
       case Code::Remove: {
         if (op.removes_line_end && in.warnings.enabled) {
-          Warn(in, Trap::RemoveTakesAll, std::string(common::Trim(expression).substr(op.rest_at - 1)));
+          Warn(in, Trap::RemoveTakesAll,
+               std::string(common::Trim(expression).substr(op.rest_at - 1)));
         }
         Scratch removed(in.scratch);
         AppendStringExpression(in, common::Trim(expression).substr(op.rest_at), *removed);

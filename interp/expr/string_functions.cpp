@@ -217,17 +217,32 @@ void RunStringTerm(Interpreter& in, StringTermPlan& plan, std::string& out) {
   std::string_view t = plan.original;
   std::string_view u = plan.upper;
   switch (plan.kind) {
-    case Kind::Empty: break;
-    case Kind::Number: common::AppendNumberText(out, RunTerm(in, *plan.number), false); break;
-    case Kind::StringSlot:
-      if (auto offset = StringSlotOffset(in, u.substr(1))) common::AppendNumberText(out, float(*offset), true);
+    case Kind::Empty:
       break;
-    case Kind::Leftmost: AppendLeftOrRight(in, t.substr(10), true, out); break;
-    case Kind::Rightmost: AppendLeftOrRight(in, t.substr(11), false, out); break;
-    case Kind::Parse: break;  // recognised, and yields nothing
-    case Kind::Word: AppendWord(in, t.substr(6, t.size() - 7), out); break;
-    case Kind::Repeat: AppendRepeated(in, u.substr(8, u.size() - 9), out); break;
-    case Kind::Variable: AppendVariableOrNamed(in, plan, out); break;
+    case Kind::Number:
+      common::AppendNumberText(out, RunTerm(in, *plan.number), false);
+      break;
+    case Kind::StringSlot:
+      if (auto offset = StringSlotOffset(in, u.substr(1)))
+        common::AppendNumberText(out, float(*offset), true);
+      break;
+    case Kind::Leftmost:
+      AppendLeftOrRight(in, t.substr(10), true, out);
+      break;
+    case Kind::Rightmost:
+      AppendLeftOrRight(in, t.substr(11), false, out);
+      break;
+    case Kind::Parse:
+      break;  // recognised, and yields nothing
+    case Kind::Word:
+      AppendWord(in, t.substr(6, t.size() - 7), out);
+      break;
+    case Kind::Repeat:
+      AppendRepeated(in, u.substr(8, u.size() - 9), out);
+      break;
+    case Kind::Variable:
+      AppendVariableOrNamed(in, plan, out);
+      break;
   }
 }
 

@@ -2,7 +2,6 @@
 // created only when no entry matches it, each table holds a name once, and the
 // hash gives exactly what a search of the whole table would.
 #include "interp/expr/variable_store.h"
-#include "interp/diag/error_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/array_stack.h"
 #include "interp/expr/evaluators.h"
 #include "interp/expr/numeric_expression.h"
@@ -52,7 +52,8 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
   if (comma != std::string_view::npos && comma > open) {
     plan.first = NumericExpressionPlan(in, reference.substr(open + 1, comma - open - 1));
     std::size_t end = reference.size() - 1;
-    plan.second = NumericExpressionPlan(in, reference.substr(comma + 1, end > comma ? end - comma - 1 : 0));
+    plan.second =
+        NumericExpressionPlan(in, reference.substr(comma + 1, end > comma ? end - comma - 1 : 0));
   } else {
     plan.first = NumericExpressionPlan(in, reference.substr(open));
   }
@@ -86,8 +87,8 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
 }
 
 // Under --warn: an element outside the array's dimensions is another's place.
-[[gnu::noinline]] void CheckDimensions(Interpreter& in, const ArrayRefPlan& plan, const ArrayRecord& r,
-                                       float first, float second) {
+[[gnu::noinline]] void CheckDimensions(Interpreter& in, const ArrayRefPlan& plan,
+                                       const ArrayRecord& r, float first, float second) {
   if (first >= 0 && first <= r.row_length && second >= 0 && second <= r.second_dimension) return;
   std::string written = plan.name + "(" + common::NumberTextTrimmed(first);
   if (plan.second) written += ", " + common::NumberTextTrimmed(second);
@@ -97,8 +98,8 @@ ArrayRefPlan CompileArrayReference(Interpreter& in, std::string_view reference) 
 }
 
 // The element of indices already evaluated; nullptr once an error has been reported.
-[[gnu::always_inline]] inline uint8_t* ElementBytes(Interpreter& in, ArrayRefPlan& plan, float first,
-                                                    float second) {
+[[gnu::always_inline]] inline uint8_t* ElementBytes(Interpreter& in, ArrayRefPlan& plan,
+                                                    float first, float second) {
   int record = ArrayOf(in, plan);
   if (record == 0) return nullptr;
   const ArrayRecord& r = in.variables.arrays.records[std::size_t(record)];
@@ -156,8 +157,9 @@ void SetNumericVariable(Interpreter& in, std::string_view name, float value) {
   }
   if (name.find('(') != std::string_view::npos) {
     std::shared_ptr<ArrayRefPlan> hold;
-    ArrayRefPlan* plan = PlanFor(in.plans, in.plans.arrays, name, hold,
-                                 [&in](std::string_view r) { return CompileArrayReference(in, r); });
+    ArrayRefPlan* plan = PlanFor(in.plans, in.plans.arrays, name, hold, [&in](std::string_view r) {
+      return CompileArrayReference(in, r);
+    });
     WriteElement(in, *plan, value);
     return;
   }
@@ -261,7 +263,8 @@ std::shared_ptr<ArrayRefPlan> ArrayReferencePlan(Interpreter& in, std::string_vi
 
 float ReadElement(Interpreter& in, ArrayRefPlan& plan) {
   const uint8_t* bytes = UsualElement(in, plan);
-  if (bytes == nullptr) [[unlikely]] bytes = ElementAt(in, plan);
+  if (bytes == nullptr) [[unlikely]]
+    bytes = ElementAt(in, plan);
   float v = 0.0f;
   if (bytes != nullptr) std::memcpy(&v, bytes, 4);
   return v;
@@ -269,7 +272,8 @@ float ReadElement(Interpreter& in, ArrayRefPlan& plan) {
 
 void WriteElement(Interpreter& in, ArrayRefPlan& plan, float value) {
   uint8_t* bytes = UsualElement(in, plan);
-  if (bytes == nullptr) [[unlikely]] bytes = ElementAt(in, plan);
+  if (bytes == nullptr) [[unlikely]]
+    bytes = ElementAt(in, plan);
   if (bytes != nullptr) std::memcpy(bytes, &value, 4);
 }
 
@@ -290,7 +294,9 @@ int SearchArrays(const Interpreter& in, std::string_view name, bool last) {
 
 }  // namespace
 
-int FindArray(const Interpreter& in, std::string_view name) { return SearchArrays(in, name, true); }
+int FindArray(const Interpreter& in, std::string_view name) {
+  return SearchArrays(in, name, true);
+}
 
 int FindFirstArray(const Interpreter& in, std::string_view name) {
   return SearchArrays(in, name, false);

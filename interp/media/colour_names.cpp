@@ -14,10 +14,14 @@ struct ColourName {
 };
 
 constexpr ColourName kColourNameTable[] = {
-    {"BLACK", 0},  {"BLUE", 1},          {"GREEN", 2},        {"CYAN", 3},
-    {"RED", 4},    {"MAGENTA", 5},       {"BROWN", 6},        {"WHITE", 7},
-    {"GREY", 8},   {"BRIGHT BLUE", 9},   {"BRIGHT GREEN", 10}, {"BRIGHT CYAN", 11},
-    {"BRIGHT RED", 12}, {"BRIGHT MAGENTA", 13}, {"YELLOW", 14}, {"BRIGHT WHITE", 15},
+    {"BLACK", 0},         {"BLUE", 1},
+    {"GREEN", 2},         {"CYAN", 3},
+    {"RED", 4},           {"MAGENTA", 5},
+    {"BROWN", 6},         {"WHITE", 7},
+    {"GREY", 8},          {"BRIGHT BLUE", 9},
+    {"BRIGHT GREEN", 10}, {"BRIGHT CYAN", 11},
+    {"BRIGHT RED", 12},   {"BRIGHT MAGENTA", 13},
+    {"YELLOW", 14},       {"BRIGHT WHITE", 15},
 };
 
 // Only the eight low colours can be backgrounds.

@@ -14,8 +14,8 @@ namespace {
 // VGA-mode text: 8 x 8 glyphs at (8 x column, 8 x row), no scrolling.
 void DrawAtTextCursor(Interpreter& in, std::string_view text) {
   DisplayState& d = in.display;
-  common::DrawText(in.machine, in.kit, 8 * d.text_column, 8 * d.text_row, text, d.foreground_colour, 8,
-                   5, d.background_colour);
+  common::DrawText(in.machine, in.kit, 8 * d.text_column, 8 * d.text_row, text, d.foreground_colour,
+                   8, 5, d.background_colour);
 }
 
 void ShowPart(Interpreter& in, std::string_view text, float new_line) {

@@ -1,6 +1,5 @@
 // The DRAW family: the form is found by fixed tests on the text after DRAW, in order.
 #include "interp/media/draw_statements.h"
-#include "interp/diag/error_numbers.h"
 
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
 #include "interp/diag/end_of_run.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
 #include "interp/expr/variable_store.h"
@@ -30,9 +30,13 @@ void NeedGraphics(Interpreter& in) {
   if (in.display.vga_mode == 0) ExecuteStatement(in, "USE VGA");
 }
 
-bool IsPairStart(std::string_view t) { return !t.empty() && t[0] == '(' && t.find(',') != std::string_view::npos; }
+bool IsPairStart(std::string_view t) {
+  return !t.empty() && t[0] == '(' && t.find(',') != std::string_view::npos;
+}
 
-void Missing(Interpreter& in) { ReportError(in, kErrorMissingParameters, in.current_line); }
+void Missing(Interpreter& in) {
+  ReportError(in, kErrorMissingParameters, in.current_line);
+}
 
 // "(x1, y1) TO (x2, y2)" as DRAW LINE reads it; false after the error that stops it.
 bool ReadTwoCorners(Interpreter& in, std::string_view a, Point& first, Point& second,
@@ -44,7 +48,8 @@ bool ReadTwoCorners(Interpreter& in, std::string_view a, Point& first, Point& se
   first = ParsePoint(in, a, statement);
   // Any three characters stand where TO belongs, once the error is reported.
   if (!common::StartsWithUpper(first.rest, "TO ")) Missing(in);
-  std::string_view rest = std::string_view(first.rest).substr(std::min<std::size_t>(3, first.rest.size()));
+  std::string_view rest =
+      std::string_view(first.rest).substr(std::min<std::size_t>(3, first.rest.size()));
   if (!IsPairStart(rest)) {
     Missing(in);
     return false;
@@ -69,7 +74,8 @@ bool ReadTriangleCorner(Interpreter& in, std::string& rest, Point& corner) {
     Missing(in);
     return false;
   }
-  corner = ParsePointBody(in, std::string_view(rest).substr(std::min<std::size_t>(4, rest.size())), "DRAW TRIANGLE");
+  corner = ParsePointBody(in, std::string_view(rest).substr(std::min<std::size_t>(4, rest.size())),
+                          "DRAW TRIANGLE");
   rest = corner.rest.size() > 1 ? corner.rest.substr(1) : std::string();
   return true;
 }
@@ -86,8 +92,8 @@ void DrawTriangleForm(Interpreter& in, std::string_view a) {
   for (int i = 0; i < 3; ++i) {
     const Point& from = p[i];
     const Point& to = p[(i + 1) % 3];
-    common::DrawLine(in.machine, RoundToInt(from.x), RoundToInt(from.y), RoundToInt(to.x), RoundToInt(to.y),
-                     in.display.foreground_colour);
+    common::DrawLine(in.machine, RoundToInt(from.x), RoundToInt(from.y), RoundToInt(to.x),
+                     RoundToInt(to.y), in.display.foreground_colour);
   }
 }
 
@@ -111,10 +117,12 @@ void DrawCircleForm(Interpreter& in, std::string_view argument) {
   }
 }
 
-void PutBoxRow(Interpreter& in, int row, int column, uint8_t left, uint8_t middle, int width, uint8_t right) {
+void PutBoxRow(Interpreter& in, int row, int column, uint8_t left, uint8_t middle, int width,
+               uint8_t right) {
   uint8_t attribute = in.display.text_attribute;
   platform::video::PutCell(in.machine, row - 1, column - 1, left, attribute);
-  for (int i = 1; i <= width; ++i) platform::video::PutCell(in.machine, row - 1, column - 1 + i, middle, attribute);
+  for (int i = 1; i <= width; ++i)
+    platform::video::PutCell(in.machine, row - 1, column - 1 + i, middle, attribute);
   platform::video::PutCell(in.machine, row - 1, column + width, right, attribute);
 }
 
@@ -187,7 +195,8 @@ void DrawStaticForm(Interpreter& in, std::string_view argument) {
 void DrawMemSpriteForm(Interpreter& in, std::string_view argument) {
   std::string_view a = common::TrimLeft(argument);
   std::size_t paren = a.find('(');
-  if (paren == std::string_view::npos) IllegalFunctionCall(in, "DRAW MEMSPRITE: no \"(\" after the sprite");
+  if (paren == std::string_view::npos)
+    IllegalFunctionCall(in, "DRAW MEMSPRITE: no \"(\" after the sprite");
   std::string sprite = EvaluateStringExpression(in, common::TrimRight(a.substr(0, paren)));
   Point at = OptionalPoint(in, a.substr(paren), "DRAW MEMSPRITE");
   DrawSprite(in, sprite, RoundToInt(at.x), RoundToInt(at.y));
@@ -239,11 +248,13 @@ void DrawStatement(Interpreter& in, std::string_view a) {
 
 // LOAD SPRITE [#]n name: the sprite's bytes into a string variable.
 void LoadStatement(Interpreter& in, std::string_view argument) {
-  if (!common::StartsWithExact(argument, "SPRITE ")) return ReportError(in, kErrorFunctionNotFound, in.current_line);
+  if (!common::StartsWithExact(argument, "SPRITE "))
+    return ReportError(in, kErrorFunctionNotFound, in.current_line);
   std::string_view a = argument.substr(7);
   if (!a.empty() && a[0] == '#') a.remove_prefix(1);
   std::size_t blank = a.find(' ');
-  float n = EvaluateNumericExpression(in, a.substr(0, blank == std::string_view::npos ? a.size() : blank + 1));
+  float n = EvaluateNumericExpression(
+      in, a.substr(0, blank == std::string_view::npos ? a.size() : blank + 1));
   std::string name(blank == std::string_view::npos ? std::string_view() : a.substr(blank + 1));
   auto sprite = ReadResource(in, n);
   if (sprite) SetStringVariable(in, name, std::move(*sprite));
@@ -252,16 +263,19 @@ void LoadStatement(Interpreter& in, std::string_view argument) {
 // GRAB [n] (x, y) TO name: the 20 x 20 block at (x, y) as a sprite in a variable.
 void GrabStatement(Interpreter& in, std::string_view a) {
   std::size_t paren = a.find('(');
-  if (paren == std::string_view::npos) IllegalFunctionCall(in, "GRAB: no \"(\" before the coordinates");
+  if (paren == std::string_view::npos)
+    IllegalFunctionCall(in, "GRAB: no \"(\" before the coordinates");
   Point at = ParsePoint(in, a.substr(paren), "GRAB");
   int64_t x = RoundToInt(at.x), y = RoundToInt(at.y);
   std::string sprite;
   sprite.reserve(400);
   for (int64_t c = x; c < x + common::kSpriteSide; ++c) {
-    for (int64_t r = y; r < y + common::kSpriteSide; ++r) sprite += char(common::GetPixel(in.machine, c, r) & 0xFF);
+    for (int64_t r = y; r < y + common::kSpriteSide; ++r)
+      sprite += char(common::GetPixel(in.machine, c, r) & 0xFF);
   }
   if (!common::StartsWithExact(at.rest, "TO ")) Missing(in);
-  std::string_view name = std::string_view(at.rest).substr(std::min<std::size_t>(3, at.rest.size()));
+  std::string_view name =
+      std::string_view(at.rest).substr(std::min<std::size_t>(3, at.rest.size()));
   SetStringVariable(in, name, std::move(sprite));
 }
 

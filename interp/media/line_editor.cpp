@@ -16,13 +16,18 @@ constexpr uint8_t kEscape = 27;
 constexpr uint8_t kInsertScan = 82;
 constexpr int kTabWidth = 8;
 
-void Beep(Interpreter& in) { Tone(in, 400, 0.5f); }
+void Beep(Interpreter& in) {
+  Tone(in, 400, 0.5f);
+}
 
-void MoveLeft(Interpreter& in) { SetCursor(in, CursorRow(in), CursorColumn(in) - 1); }
+void MoveLeft(Interpreter& in) {
+  SetCursor(in, CursorRow(in), CursorColumn(in) - 1);
+}
 
 }  // namespace
 
-std::string ReadLine(Interpreter& in, std::string_view prompt, int maximum, std::string_view forbidden) {
+std::string ReadLine(Interpreter& in, std::string_view prompt, int maximum,
+                     std::string_view forbidden) {
   platform::Machine& m = in.machine;
   float row = CursorRow(in);
   float column = CursorColumn(in);

@@ -42,7 +42,8 @@ struct Player {
 // A name up to its ";" (X and "=" take a variable's name so).
 std::string NameUpToSemicolon(Player& p, char command) {
   std::size_t end = p.text.find(';', p.at);
-  if (end == std::string_view::npos || end == p.at) p.Fault(std::string(1, command) + " needs a name and \";\"");
+  if (end == std::string_view::npos || end == p.at)
+    p.Fault(std::string(1, command) + " needs a name and \";\"");
   std::string name(p.text.substr(p.at, end - p.at));
   p.at = end + 1;
   return name;
@@ -74,8 +75,8 @@ int RequiredNumber(Player& p, char command, int low, int high) {
   auto n = ReadNumber(p, command);
   if (!n) p.Fault(std::string(1, command) + " needs a number");
   if (*n < low || *n > high) {
-    p.Fault(std::string(1, command) + std::to_string(*n) + " is out of range (" + std::to_string(low) + " to " +
-            std::to_string(high) + ")");
+    p.Fault(std::string(1, command) + std::to_string(*n) + " is out of range (" +
+            std::to_string(low) + " to " + std::to_string(high) + ")");
   }
   return *n;
 }
@@ -109,7 +110,9 @@ void Sound(Interpreter& in, int note, int length, int dots) {
   double whole = Seconds(s, length, dots);
   if (note == 0) return Rest(in, whole);
   int hz = common::RoundToInt(float(440.0 * std::pow(2.0, (note - 34) / 12.0)));
-  double part = s.style == MusicState::Style::Legato ? 1.0 : s.style == MusicState::Style::Staccato ? 0.75 : 0.875;
+  double part = s.style == MusicState::Style::Legato     ? 1.0
+                : s.style == MusicState::Style::Staccato ? 0.75
+                                                         : 0.875;
   if (in.music.background) {
     platform::speaker::Enqueue(in.machine, hz, whole * part);
   } else {
@@ -121,13 +124,20 @@ void Sound(Interpreter& in, int note, int length, int dots) {
 // C C# D D# E F F# G G# A A# B: the semitone of each letter within its octave.
 int Semitone(char letter) {
   switch (letter) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    default: return 11;  // B
+    case 'C':
+      return 0;
+    case 'D':
+      return 2;
+    case 'E':
+      return 4;
+    case 'F':
+      return 5;
+    case 'G':
+      return 7;
+    case 'A':
+      return 9;
+    default:
+      return 11;  // B
   }
 }
 
@@ -143,7 +153,8 @@ void PlayNote(Player& p, char letter) {
     semitone += sharp ? 1 : -1;
   }
   auto length = ReadNumber(p, letter, true);
-  if (length && *length > 64) p.Fault(std::string(1, letter) + std::to_string(*length) + ": a length is 1 to 64");
+  if (length && *length > 64)
+    p.Fault(std::string(1, letter) + std::to_string(*length) + ": a length is 1 to 64");
   int n = length && *length > 0 ? *length : p.in.music.length;
   int dots = Dots(p);
   Sound(p.in, 12 * p.in.music.octave + semitone + 1, n, dots);
@@ -166,28 +177,57 @@ void SetStyle(Player& p) {
   ++p.at;
   MusicState& s = p.in.music;
   switch (style) {
-    case 'N': s.style = MusicState::Style::Normal; break;
-    case 'L': s.style = MusicState::Style::Legato; break;
-    case 'S': s.style = MusicState::Style::Staccato; break;
-    case 'F': s.background = false; break;
-    case 'B': s.background = true; break;
-    default: p.Fault(std::string("M") + (style ? std::string(1, style) : std::string()) + " is not a style");
+    case 'N':
+      s.style = MusicState::Style::Normal;
+      break;
+    case 'L':
+      s.style = MusicState::Style::Legato;
+      break;
+    case 'S':
+      s.style = MusicState::Style::Staccato;
+      break;
+    case 'F':
+      s.background = false;
+      break;
+    case 'B':
+      s.background = true;
+      break;
+    default:
+      p.Fault(std::string("M") + (style ? std::string(1, style) : std::string()) +
+              " is not a style");
   }
 }
 
 void Command(Player& p, char c) {
   MusicState& s = p.in.music;
   switch (c) {
-    case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': return PlayNote(p, c);
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'G':
+      return PlayNote(p, c);
     case 'N': {
       int note = RequiredNumber(p, 'N', 0, 84);
       return Sound(p.in, note, s.length, Dots(p));
     }
-    case 'O': s.octave = RequiredNumber(p, 'O', 0, 6); return;
-    case '<': s.octave = std::max(0, s.octave - 1); return;
-    case '>': s.octave = std::min(6, s.octave + 1); return;
-    case 'L': s.length = RequiredNumber(p, 'L', 1, 64); return;
-    case 'T': s.tempo = RequiredNumber(p, 'T', 32, 255); return;
+    case 'O':
+      s.octave = RequiredNumber(p, 'O', 0, 6);
+      return;
+    case '<':
+      s.octave = std::max(0, s.octave - 1);
+      return;
+    case '>':
+      s.octave = std::min(6, s.octave + 1);
+      return;
+    case 'L':
+      s.length = RequiredNumber(p, 'L', 1, 64);
+      return;
+    case 'T':
+      s.tempo = RequiredNumber(p, 'T', 32, 255);
+      return;
     case 'P': {
       auto n = ReadNumber(p, 'P', true);
       if (!n) p.Fault("P needs a length");
@@ -197,9 +237,12 @@ void Command(Player& p, char c) {
       if (*n > 0) Rest(p.in, Seconds(s, *n, dots));
       return;
     }
-    case 'M': return SetStyle(p);
-    case 'X': return PlaySubString(p);
-    default: p.Fault(std::string("\"") + c + "\" is not a command");
+    case 'M':
+      return SetStyle(p);
+    case 'X':
+      return PlaySubString(p);
+    default:
+      p.Fault(std::string("\"") + c + "\" is not a command");
   }
 }
 

@@ -1,8 +1,8 @@
 #include "interp/media/points.h"
-#include "interp/diag/error_numbers.h"
 
 #include "common/cp437.h"
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/numeric_expression.h"
 
 namespace interp {
@@ -17,7 +17,8 @@ namespace {
 Point ParsePointBody(Interpreter& in, std::string_view t, std::string_view statement) {
   std::size_t comma = t.find(',');
   std::size_t close = t.find(')');
-  if (comma == std::string_view::npos || close == std::string_view::npos) MissingParenthesis(in, statement);
+  if (comma == std::string_view::npos || close == std::string_view::npos)
+    MissingParenthesis(in, statement);
   Point p;
   p.x = EvaluateNumericExpression(in, t.substr(0, comma));
   // y: at most as many characters as stand before the first ")", cut before a ")".
@@ -51,7 +52,8 @@ Point ParsePointArgs(Interpreter& in, std::string_view t) {
 }
 
 Point OptionalPoint(Interpreter& in, std::string_view from_paren, std::string_view statement) {
-  if (!from_paren.empty() && from_paren[0] == '(' && from_paren.find(',') == std::string_view::npos) {
+  if (!from_paren.empty() && from_paren[0] == '(' &&
+      from_paren.find(',') == std::string_view::npos) {
     return Point{};
   }
   return ParsePoint(in, from_paren, statement);

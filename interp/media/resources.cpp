@@ -1,9 +1,9 @@
 #include "interp/media/resources.h"
-#include "interp/diag/error_numbers.h"
 
 #include "common/number_text.h"
 #include "common/resource_file.h"
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 
 namespace interp {
 

@@ -1,5 +1,4 @@
 #include "interp/media/screen_statements.h"
-#include "interp/diag/error_numbers.h"
 
 #include <cstring>
 #include <string>
@@ -7,6 +6,7 @@
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/media/display.h"
 #include "platform/mouse.h"
@@ -19,8 +19,8 @@ void ApplyTextColours(Interpreter& in, std::string_view statement) {
   const DisplayState& d = in.display;
   if (d.foreground_colour < 0 || d.foreground_colour > 31 || d.background_colour < 0 ||
       d.background_colour > 15) {
-    IllegalFunctionCall(in, std::string(statement) +
-                                " (text colours are 0 to 31, backgrounds 0 to 15)");
+    IllegalFunctionCall(
+        in, std::string(statement) + " (text colours are 0 to 31, backgrounds 0 to 15)");
   }
   SetTextColours(in, d.foreground_colour, d.background_colour);
 }
@@ -35,7 +35,8 @@ void UseStatement(Interpreter& in, std::string_view argument) {
   if (a == "0") {
     d.foreground_colour = 0;
   } else if (a.compare(0, 10, "BACKGROUND") == 0) {
-    d.background_colour = common::RoundToInt(EvaluateNumericExpression(in, std::string_view(a).substr(10)));
+    d.background_colour =
+        common::RoundToInt(EvaluateNumericExpression(in, std::string_view(a).substr(10)));
     int b = d.background_colour;
     if (in.warnings.enabled && !d.vga_mode && b >= 8 && b <= 15) {
       Warn(in, Trap::Background, std::to_string(b), std::to_string(b & 7));
@@ -64,8 +65,12 @@ void EraseStatement(Interpreter& in, std::string_view argument) {
   }
 }
 
-void MouseShow(Interpreter& in) { platform::mouse::Show(in.machine); }
+void MouseShow(Interpreter& in) {
+  platform::mouse::Show(in.machine);
+}
 
-void MouseHide(Interpreter& in) { platform::mouse::Hide(in.machine); }
+void MouseHide(Interpreter& in) {
+  platform::mouse::Hide(in.machine);
+}
 
 }  // namespace interp

@@ -1,11 +1,11 @@
 #include "interp/media/sound.h"
-#include "interp/diag/error_numbers.h"
 
 #include <cmath>
 
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "interp/core/interpreter.h"
+#include "interp/diag/error_numbers.h"
 #include "interp/expr/numeric_expression.h"
 #include "interp/expr/string_expression.h"
 #include "interp/media/music.h"
@@ -14,9 +14,7 @@
 #include "platform/speaker.h"
 
 namespace interp {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void Tone(Interpreter& in, float frequency_hz, float ticks) {
   if (frequency_hz < 37) IllegalFunctionCall(in, "a tone below 37 Hz");
@@ -40,7 +38,7 @@ void SoundStatement(Interpreter& in, std::string_view argument) {
 }
 
 void AdvancedStatement(Interpreter& in, std::string_view argument) {
-  constexpr double kLongestDelay = 86400;  // one day
+  constexpr double kLongestDelay = 86400;                  // one day
   if (common::StartsWithUpper(argument, "POKE ")) return;  // accepted; it changes nothing
   if (!common::StartsWithUpper(argument, "DELAY ")) {
     return ReportError(in, kErrorFunctionNotFound, in.current_line);

@@ -15,8 +15,8 @@
 
 #include "platform/cpu/instruction_check.h"
 #include "platform/cpu/services.h"
-#include "platform/machine.h"
 #include "platform/cpu/x86emu_library.h"  // last: the library defines short macros
+#include "platform/machine.h"
 
 namespace platform::cpu {
 namespace {
@@ -124,7 +124,7 @@ Emulator::Emulator(Machine& m, const X86emuCalls& lib) : m_(m), lib_(lib), emu_(
   const auto size = uint32_t(m.memory.bytes.size());
   for (uint32_t page = 0; page < size; page += X86EMU_PAGE_SIZE) {
     lib_.set_perm(emu_, page, page + X86EMU_PAGE_SIZE - 1,
-                    IsRom(page) ? X86EMU_PERM_RX : X86EMU_PERM_RWX);
+                  IsRom(page) ? X86EMU_PERM_RX : X86EMU_PERM_RWX);
   }
   for (uint32_t page = 0; page < size; page += X86EMU_PAGE_SIZE) {
     lib_.set_page(emu_, page, m.memory.At(page));
@@ -290,7 +290,8 @@ CallEnd CallFar(Machine& m, std::string_view code, uint16_t data_segment) {
     if (!lib) {
       // A broken installation: said once, and each call fails as a fault would.
       static bool said = false;
-      if (!std::exchange(said, true)) std::fprintf(stderr, "qmark: machine code cannot run: %s\n", error.c_str());
+      if (!std::exchange(said, true))
+        std::fprintf(stderr, "qmark: machine code cannot run: %s\n", error.c_str());
       return CallEnd::Fault;
     }
     p.emulator.reset(new Emulator(m, *lib));

@@ -19,8 +19,8 @@ bool SameHeader(const ResourceHeader& a, const ResourceHeader& b) {
 }
 
 bool SameEntry(const ResourceEntry& a, const ResourceEntry& b) {
-  return a.tag == b.tag && a.kind == b.kind && a.name == b.name &&
-         a.data_offset == b.data_offset && a.data_length == b.data_length;
+  return a.tag == b.tag && a.kind == b.kind && a.name == b.name && a.data_offset == b.data_offset &&
+         a.data_length == b.data_length;
 }
 
 bool FileHoldsDirectory(ResourceState& r) {
@@ -45,7 +45,9 @@ struct Span {
   double begin, end;
 };
 
-bool Overlap(Span a, Span b) { return a.begin < b.end && b.begin < a.end; }
+bool Overlap(Span a, Span b) {
+  return a.begin < b.end && b.begin < a.end;
+}
 
 }  // namespace
 
@@ -80,16 +82,19 @@ bool WriteDirectory(const ResourceState& r, common::ResourceFile& file) {
 void SaveDirectory(Editor& ed) {
   OpenForReading(ed);
   if (FileHoldsDirectory(ed.resources)) return;
-  ChangeResourceFile(ed, [&ed](common::ResourceFile& file) { return WriteDirectory(ed.resources, file); });
+  ChangeResourceFile(
+      ed, [&ed](common::ResourceFile& file) { return WriteDirectory(ed.resources, file); });
 }
 
 bool RoomForEntry(const ResourceState& r, int64_t file_length) {
   if (r.header.count >= kMostEntries) return false;
   double at = r.header.directory_offset + double(r.header.count) * ResourceEntry::kBytes;
   Span entry{at, at + ResourceEntry::kBytes};
-  if (!std::isfinite(at) || at < ResourceHeader::kBytes || entry.end > double(file_length)) return false;
+  if (!std::isfinite(at) || at < ResourceHeader::kBytes || entry.end > double(file_length))
+    return false;
   for (const ResourceEntry& e : r.entries) {
-    if (e.data_length > 0 && Overlap(entry, {e.data_offset, e.data_offset + e.data_length})) return false;
+    if (e.data_length > 0 && Overlap(entry, {e.data_offset, e.data_offset + e.data_length}))
+      return false;
   }
   return true;
 }

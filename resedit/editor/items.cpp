@@ -35,8 +35,8 @@ constexpr int kCommentWidth = 42;  // the field ends inside the main screen's fr
 
 // The position in this list, less one, is the kind code.
 const std::vector<std::string> kAddList = {
-    "Comment", "Static Graphic", "Sprite Graphic", "Digital Audio", "MIDI Music", "Palette",
-    "Typeface", "Data", "Dialog Box", "<Undefined>", "<Undefined>",
+    "Comment",  "Static Graphic", "Sprite Graphic", "Digital Audio", "MIDI Music",  "Palette",
+    "Typeface", "Data",           "Dialog Box",     "<Undefined>",   "<Undefined>",
 };
 
 // The file picker as the editor opens it: black on grey, yellow and white on red.
@@ -70,7 +70,8 @@ void WriteNewItem(Editor& ed, NewItem item) {
 
 std::string PickFile(Editor& ed, std::string_view mask) {
   std::string path;
-  ui::FilePicker(ed.console, path, 0, kPickerWindow, kPickerHighlight, kPickerAccent, true, 1, mask);
+  ui::FilePicker(ed.console, path, 0, kPickerWindow, kPickerHighlight, kPickerAccent, true, 1,
+                 mask);
   return path;
 }
 
@@ -137,7 +138,8 @@ std::string AskIdentifier(Editor& ed) {
 
 // A new sprite is painted, named and saved, and the editor ends.
 std::optional<NewItem> PaintNewSprite(Editor& ed) {
-  std::string sprite = sprite::SpriteEditor(ed.console, ed.sprite, std::string(kSpriteBytes, '\xFF'));
+  std::string sprite =
+      sprite::SpriteEditor(ed.console, ed.sprite, std::string(kSpriteBytes, '\xFF'));
   if (sprite.empty()) return std::nullopt;
   NewItem item{EntryOfKind(ResourceKind::SpriteGraphic), sprite, kSpriteRecordedLength};
   item.entry.name = AskIdentifier(ed);
@@ -164,11 +166,16 @@ std::optional<NewItem> Placeholder(Editor& ed, ResourceKind kind) {
 
 std::optional<NewItem> AskItem(Editor& ed, ResourceKind kind) {
   switch (kind) {
-    case ResourceKind::Comment: return AskComment(ed);
-    case ResourceKind::StaticGraphic: return AskPicture(ed);
-    case ResourceKind::SpriteGraphic: return PaintNewSprite(ed);
-    case ResourceKind::DigitalAudio: return AskSound(ed);
-    default: return Placeholder(ed, kind);
+    case ResourceKind::Comment:
+      return AskComment(ed);
+    case ResourceKind::StaticGraphic:
+      return AskPicture(ed);
+    case ResourceKind::SpriteGraphic:
+      return PaintNewSprite(ed);
+    case ResourceKind::DigitalAudio:
+      return AskSound(ed);
+    default:
+      return Placeholder(ed, kind);
   }
 }
 
@@ -212,7 +219,8 @@ std::string CopiedData(Editor& ed, const ResourceEntry& source, int64_t end) {
 }
 
 void EditSprite(Editor& ed, const ResourceEntry& entry) {
-  std::string sprite = sprite::SpriteEditor(ed.console, ed.sprite, ed.resources.file.ReadData(entry));
+  std::string sprite =
+      sprite::SpriteEditor(ed.console, ed.sprite, ed.resources.file.ReadData(entry));
   if (sprite.empty()) return;
   ChangeResourceFile(ed, [&](common::ResourceFile& file) {
     return file.WriteBytes(common::DataOffsetOf(entry), sprite);

@@ -105,7 +105,8 @@ void FindResourceFile(Editor& ed, const std::string& program) {
     DrawMainScreen(ed);
     LoadDirectory(ed);
     int current = 0;
-    int result = ui::ListBox(ed.console, r.list_texts, 10, 35, 35, 6, int(r.list_texts.size()), &current);
+    int result =
+        ui::ListBox(ed.console, r.list_texts, 10, 35, 35, 6, int(r.list_texts.size()), &current);
     if (result == 0) {
       SaveDirectory(ed);
       ExitEditor(ed);

@@ -63,11 +63,17 @@ void Locate(Console& c, int row, int column) {
   platform::video::SetCursor(c.machine, row - 1, column - 1);
 }
 
-int CursorRow(const Console& c) { return platform::video::Cursor(c.machine).row + 1; }
+int CursorRow(const Console& c) {
+  return platform::video::Cursor(c.machine).row + 1;
+}
 
-int CursorColumn(const Console& c) { return platform::video::Cursor(c.machine).column + 1; }
+int CursorColumn(const Console& c) {
+  return platform::video::Cursor(c.machine).column + 1;
+}
 
-void ShowCursor(Console& c, bool visible) { platform::video::SetCursorVisible(c.machine, visible); }
+void ShowCursor(Console& c, bool visible) {
+  platform::video::SetCursorVisible(c.machine, visible);
+}
 
 void SetCursorShape(Console& c, int start_line, int end_line) {
   platform::video::SetCursorShape(c.machine, start_line, end_line);
@@ -144,14 +150,20 @@ int WaitKey(Console& c) {
   }
 }
 
-void AwaitInput(Console& c) { platform::keyboard::WaitForInput(c.machine); }
+void AwaitInput(Console& c) {
+  platform::keyboard::WaitForInput(c.machine);
+}
 
-void Pause(Console& c, double seconds) { platform::clock::Sleep(c.machine, seconds); }
+void Pause(Console& c, double seconds) {
+  platform::clock::Sleep(c.machine, seconds);
+}
 
 void Tone(Console& c, int frequency_hz, double seconds) {
   platform::speaker::Tone(c.machine, frequency_hz, seconds);
 }
 
-void Beep(Console& c) { Tone(c, kBeepHz, kBeepSeconds); }
+void Beep(Console& c) {
+  Tone(c, kBeepHz, kBeepSeconds);
+}
 
 }  // namespace resedit::ui

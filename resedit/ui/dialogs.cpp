@@ -173,9 +173,11 @@ void ShowHelp(Console& c, std::string_view help_topic) {
   std::size_t width = 0;
   for (const std::string& line : page->lines) width = std::max(width, line.size());
   std::vector<std::string> lines;
-  for (const std::string& line : page->lines) lines.push_back(line + std::string(width - line.size(), ' '));
+  for (const std::string& line : page->lines)
+    lines.push_back(line + std::string(width - line.size(), ' '));
   int row = 0, col = 0;
-  MessageBox(c, lines, "Help", 0, kCentred, row, col, kBrightWhite, kWhiteOnBlue, true, kStyleDouble);
+  MessageBox(c, lines, "Help", 0, kCentred, row, col, kBrightWhite, kWhiteOnBlue, true,
+             kStyleDouble);
 }
 
 }  // namespace resedit::ui

@@ -54,13 +54,17 @@ int Collect(std::string_view pattern, uint8_t attributes, std::size_t limit,
   return error == platform::dos::kErrorNoMoreFiles ? 0 : error;
 }
 
-int FileCount(const PickerFileList& files) { return int(files.names.size()); }
+int FileCount(const PickerFileList& files) {
+  return int(files.names.size());
+}
 
 int SubdirectoryCount(const PickerSubdirectoryList& subdirectories) {
   return int(subdirectories.names.size());
 }
 
-int LastTop(int count, int shown) { return std::max(1, count - shown + 1); }
+int LastTop(int count, int shown) {
+  return std::max(1, count - shown + 1);
+}
 
 }  // namespace
 
@@ -93,8 +97,8 @@ int ScanPattern(PickerLists& lists) {
   std::string directory = DirectoryPart(lists.pattern);
   bool below_root = directory.size() > 3;
   std::size_t room = kMaxPickerSubdirectories - (below_root ? 1 : 0);
-  int error = Collect(directory + "*.*", platform::dos::kAttributeDirectory, room,
-                      subdirectories.names);
+  int error =
+      Collect(directory + "*.*", platform::dos::kAttributeDirectory, room, subdirectories.names);
   if (error == 0) error = Collect(lists.pattern, 0, kMaxPickerFiles, files.names);
   if (error != 0) {
     files.names.clear();
@@ -108,7 +112,8 @@ int ScanPattern(PickerLists& lists) {
   // The remembered items came from another listing: they are kept only where they
   // still name an item of this one.
   files.remembered = std::min(files.remembered, FileCount(files));
-  subdirectories.remembered = std::min(subdirectories.remembered, SubdirectoryCount(subdirectories));
+  subdirectories.remembered =
+      std::min(subdirectories.remembered, SubdirectoryCount(subdirectories));
   files.cur = std::max(1, files.remembered);
   files.top = files.cur > kFilesShown ? files.cur - kFilesShown + 1 : 1;
   subdirectories.cur = 0;

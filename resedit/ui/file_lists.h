@@ -11,7 +11,7 @@ namespace resedit::ui {
 
 constexpr int kMaxPickerFiles = 999;
 constexpr int kMaxPickerSubdirectories = 100;
-constexpr int kFilesShown = 24;          // three columns of eight
+constexpr int kFilesShown = 24;  // three columns of eight
 constexpr int kSubdirectoriesShown = 8;
 
 enum class PickerFocus { kFiles, kSubdirectories, kField };

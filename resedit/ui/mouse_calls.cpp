@@ -15,9 +15,13 @@ int ResetMouse(Console& c) {
   return -1;
 }
 
-void MouseShow(Console& c) { platform::mouse::Show(c.machine); }
+void MouseShow(Console& c) {
+  platform::mouse::Show(c.machine);
+}
 
-void MouseHide(Console& c) { platform::mouse::Hide(c.machine); }
+void MouseHide(Console& c) {
+  platform::mouse::Hide(c.machine);
+}
 
 MouseTextState MouseTextStatus(Console& c) {
   platform::mouse::Status s = platform::mouse::Query(c.machine);

@@ -247,9 +247,9 @@ TEST(GraphicsKit, EllipsesAreDrawnWhereTheirCoordinatesFitSixteenBits) {
     int cx, cy, rx, ry;
   };
   // Across each edge of the 16-bit range, across two, and far larger than it.
-  const Case cases[] = {{32760, 100, 20, 20},   {-32760, 50, 30, 9},    {100, 32767, 7, 40},
-                        {5, -32768, 12, 12},     {-32750, 32750, 40, 40}, {160, 100, 40000, 40000},
-                        {160, 100, 70000, 3},    {0, 0, 3, 50000},       {32767, -32768, 1, 1}};
+  const Case cases[] = {{32760, 100, 20, 20}, {-32760, 50, 30, 9},     {100, 32767, 7, 40},
+                        {5, -32768, 12, 12},  {-32750, 32750, 40, 40}, {160, 100, 40000, 40000},
+                        {160, 100, 70000, 3}, {0, 0, 3, 50000},        {32767, -32768, 1, 1}};
   for (const Case& c : cases) {
     Kit k;
     std::vector<uint8_t> expected(platform::kVgaWindowBytes, 0);

@@ -16,13 +16,27 @@ TEST(NumberText, WritesAsTheSystemDoes) {
     const char* text;
   };
   const Case cases[] = {
-      {0, " 0"},           {-0.0f, " 0"},          {7, " 7"},
-      {-7, "-7"},          {0.5f, " .5"},           {-0.25f, "-.25"},
-      {1234567, " 1234567"}, {12345678, " 1.234568E+07"}, {10000000, " 1E+07"},
-      {1e-7f, " .0000001"}, {1e-8f, " 1E-08"},       {1.5e-7f, " 1.5E-07"},
-      {0.1234567f, " .1234567"}, {0.01234567f, " 1.234567E-02"}, {3.14159f, " 3.14159"},
-      {1.0f / 3, " .3333333"}, {2.0f / 3, " .6666667"}, {FLT_MAX, " 3.402823E+38"},
-      {100, " 100"},        {123.5f, " 123.5"},      {-1e20f, "-1E+20"},
+      {0, " 0"},
+      {-0.0f, " 0"},
+      {7, " 7"},
+      {-7, "-7"},
+      {0.5f, " .5"},
+      {-0.25f, "-.25"},
+      {1234567, " 1234567"},
+      {12345678, " 1.234568E+07"},
+      {10000000, " 1E+07"},
+      {1e-7f, " .0000001"},
+      {1e-8f, " 1E-08"},
+      {1.5e-7f, " 1.5E-07"},
+      {0.1234567f, " .1234567"},
+      {0.01234567f, " 1.234567E-02"},
+      {3.14159f, " 3.14159"},
+      {1.0f / 3, " .3333333"},
+      {2.0f / 3, " .6666667"},
+      {FLT_MAX, " 3.402823E+38"},
+      {100, " 100"},
+      {123.5f, " 123.5"},
+      {-1e20f, "-1E+20"},
   };
   for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
   EXPECT_EQ(NumberTextTrimmed(5), "5");
@@ -38,11 +52,12 @@ TEST(NumberText, ReadsLeadingNumbers) {
     bool found;
   };
   const Case cases[] = {
-      {"", 0, false},     {"  42", 42, true},   {"-3.5xyz", -3.5f, true}, {"+2", 2, true},
-      {".5", 0.5f, true}, {"5.", 5, true},      {"1E3", 1000, true},      {"1e-2", 0.01f, true},
-      {"2D2", 200, true}, {"1E", 1, true},      {"1E+", 1, true},         {"abc", 0, false},
-      {"-", 0, false},    {"1 2", 1, true},     {"1e99", FLT_MAX, true},  {"1e-99", 0, true},
-      {"007", 7, true},   {"12345678901234567890", 1.2345679e19f, true},
+      {"", 0, false},      {"  42", 42, true},    {"-3.5xyz", -3.5f, true},
+      {"+2", 2, true},     {".5", 0.5f, true},    {"5.", 5, true},
+      {"1E3", 1000, true}, {"1e-2", 0.01f, true}, {"2D2", 200, true},
+      {"1E", 1, true},     {"1E+", 1, true},      {"abc", 0, false},
+      {"-", 0, false},     {"1 2", 1, true},      {"1e99", FLT_MAX, true},
+      {"1e-99", 0, true},  {"007", 7, true},      {"12345678901234567890", 1.2345679e19f, true},
   };
   for (const Case& c : cases) {
     bool found = false;
@@ -73,7 +88,8 @@ TEST(NumberText, SevenDigitRoundingMatchesTheText) {
       }
     }
   }
-  for (float v : {12345675.0f, 16777215.0f, 0.1f, 0.3f, 1e14f, 9999999.5f, 99999995.0f, 1.0000005f}) {
+  for (float v :
+       {12345675.0f, 16777215.0f, 0.1f, 0.3f, 1e14f, 9999999.5f, 99999995.0f, 1.0000005f}) {
     EXPECT_EQ(RoundToSevenDigits(v), ReadLeadingNumber(NumberText(v))) << v;
   }
 }

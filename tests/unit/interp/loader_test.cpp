@@ -19,12 +19,18 @@ TEST(Preprocess, ShortensKeywords) {
     const char* result;
   };
   const Case cases[] = {
-      {"SAY AT 1, 2", "SAT 1, 2"},      {"say \"hi\"", "SAY \"hi\""},
-      {"PRETEND TO ADD(1)", "SUB ADD(1)"}, {"loop i from 1 to 3", "LOP i from 1 to 3"},
-      {"FILE CLOSE", "FIL CLOSE"},      {"HOTSPOT (1,2) TO (3,4)", "HOT (1,2) TO (3,4)"},
-      {"get", "GET"},                   {"GET X", "GET X"},
-      {"users = 5", "USErs = 5"},       {"loopy = 1", "LOPy = 1"},
-      {"SAY HELLO TO FILE", "STF HELLO"}, {"say x to dos", "SHL x"},
+      {"SAY AT 1, 2", "SAT 1, 2"},
+      {"say \"hi\"", "SAY \"hi\""},
+      {"PRETEND TO ADD(1)", "SUB ADD(1)"},
+      {"loop i from 1 to 3", "LOP i from 1 to 3"},
+      {"FILE CLOSE", "FIL CLOSE"},
+      {"HOTSPOT (1,2) TO (3,4)", "HOT (1,2) TO (3,4)"},
+      {"get", "GET"},
+      {"GET X", "GET X"},
+      {"users = 5", "USErs = 5"},
+      {"loopy = 1", "LOPy = 1"},
+      {"SAY HELLO TO FILE", "STF HELLO"},
+      {"say x to dos", "SHL x"},
       {"SAY AT 1 TO DOS", "SAT 1 TO DOS"},
   };
   for (const Case& c : cases) EXPECT_EQ(ShortenKeywords(w.in, c.line), c.result) << c.line;
@@ -67,9 +73,9 @@ TEST(Loader, RewritesLines) {
                     "USE BACKGROUND  BLUE\n"
                     "A = [1 + 2]\x1A"
                     "SAY 99\n");
-  EXPECT_EQ(lines, (std::vector<std::string>{"SAY \"a'b\"", "", "x = 1 + 2", "", "\xFE", "IF X",
-                                             "DONE", "", "USE 14", "USE BACKGROUND  BLUE",
-                                             "A = (1 + 2)"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"SAY \"a'b\"", "", "x = 1 + 2", "", "\xFE", "IF X", "DONE",
+                                      "", "USE 14", "USE BACKGROUND  BLUE", "A = (1 + 2)"}));
   EXPECT_EQ(FindNumericVariable(w.in, "count"), 0.0f);
   ASSERT_EQ(w.in.labels.count, 1);
   EXPECT_EQ(w.in.labels.labels[1].name, "START");

@@ -12,7 +12,9 @@
 namespace interp {
 namespace {
 
-double Now(testing::World& w) { return platform::clock::RunSeconds(w.pc.machine); }
+double Now(testing::World& w) {
+  return platform::clock::RunSeconds(w.pc.machine);
+}
 
 TEST(Music, PitchesLengthsTempoAndStyle) {
   struct Case {
@@ -39,7 +41,8 @@ TEST(Music, PitchesLengthsTempoAndStyle) {
     PlayMusic(w.in, c.music);
     std::ostringstream out;
     for (const auto& t : w.pc.machine.speaker.played) {
-      out << std::lround((t.start - t0) * 1000) << ':' << t.frequency_hz << ':' << std::lround(t.seconds * 1000) << ' ';
+      out << std::lround((t.start - t0) * 1000) << ':' << t.frequency_hz << ':'
+          << std::lround(t.seconds * 1000) << ' ';
     }
     EXPECT_EQ(out.str(), c.tones) << c.music;
   }
@@ -65,14 +68,15 @@ TEST(Music, BackgroundMusicIsQueued) {
   PlayMusic(w.in, "MB L4 O2 A B");
   EXPECT_LT(Now(w) - t0, 0.01);  // the program goes on at once
   ASSERT_EQ(w.pc.machine.speaker.played.size(), 2u);
-  EXPECT_NEAR(w.pc.machine.speaker.played[1].start - w.pc.machine.speaker.played[0].start, 0.5, 1e-9);
+  EXPECT_NEAR(w.pc.machine.speaker.played[1].start - w.pc.machine.speaker.played[0].start, 0.5,
+              1e-9);
   PlayMusic(w.in, "MF C");  // waits for the queue, then plays
   EXPECT_GE(Now(w) - t0, 1.0);
 }
 
 TEST(Music, MalformedStringsAreFaults) {
-  for (const char* bad : {"H", "O7", "L0", "L65", "T20", "E#", "C-", "N85", "MZ", "P", "P0.", "X", "XNONE$;",
-                          "A65", "1"}) {
+  for (const char* bad : {"H", "O7", "L0", "L65", "T20", "E#", "C-", "N85", "MZ", "P", "P0.", "X",
+                          "XNONE$;", "A65", "1"}) {
     testing::World w;
     EXPECT_THROW(PlayMusic(w.in, bad), platform::ProcessEnd) << bad;
     EXPECT_NE(w.pc.stream.find("SOUND SPEAKER"), std::string::npos) << bad;

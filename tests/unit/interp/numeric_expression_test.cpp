@@ -17,13 +17,12 @@ struct Case {
 
 TEST(NumericExpression, ScansLeftToRightWithOneAccumulator) {
   const Case cases[] = {
-      {"7", 7},          {"7.0", 7},         {"", 0},             {"2+3*4", 20},
-      {"(2+3)*4", 20},   {"4*(2+3)", 20},    {"(1+(2*3))", 9},    {"3-2", 1},
-      {"3*-2", -6},      {"7\\2", 72},       {"(2+3", 2},         {"10-4-3", 3},
-      {"2^3^2", 64},     {"2*+3", 3},        {"7 % 3", 1},        {"-7 % 3", -1},
-      {"1/4", 0.25f},    {"-5", -5},         {"  5  ", 5},        {"1E+20", 1e20f},
-      {"3 = 3", 1},      {"2 < 1", 0},       {"HOCKEY", -1},      {"UP + DOWN", 152},
-      {"()-1", 0},       {"(5)-2", 3},       {"1 2", 12},
+      {"7", 7},        {"7.0", 7},       {"", 0},        {"2+3*4", 20},      {"(2+3)*4", 20},
+      {"4*(2+3)", 20}, {"(1+(2*3))", 9}, {"3-2", 1},     {"3*-2", -6},       {"7\\2", 72},
+      {"(2+3", 2},     {"10-4-3", 3},    {"2^3^2", 64},  {"2*+3", 3},        {"7 % 3", 1},
+      {"-7 % 3", -1},  {"1/4", 0.25f},   {"-5", -5},     {"  5  ", 5},       {"1E+20", 1e20f},
+      {"3 = 3", 1},    {"2 < 1", 0},     {"HOCKEY", -1}, {"UP + DOWN", 152}, {"()-1", 0},
+      {"(5)-2", 3},    {"1 2", 12},
   };
   for (const Case& c : cases) {
     testing::World w;
@@ -39,14 +38,16 @@ TEST(NumericExpression, NamesCarrySevenDigitsAndJoinOneLetterGroups) {
   SetNumericVariable(w.in, "C", 5);
   SetNumericVariable(w.in, "big", 16777215);
   const Case cases[] = {
-      {"X + A*(B+C)", 29},   // the one-letter group is a term of its own
-      {"X + A * (B+C)", 45}, // with blanks nothing is joined
-      {"-X", 2},             // a sign before a name is lost
-      {"A 5", 35},           // digits after a name's value join its text
-      {"BIG + 0", 16777220}, // 1.677722E+07
-      {"x", 2},              {"X*X", 4},
+      {"X + A*(B+C)", 29},    // the one-letter group is a term of its own
+      {"X + A * (B+C)", 45},  // with blanks nothing is joined
+      {"-X", 2},              // a sign before a name is lost
+      {"A 5", 35},            // digits after a name's value join its text
+      {"BIG + 0", 16777220},  // 1.677722E+07
+      {"x", 2},
+      {"X*X", 4},
   };
-  for (const Case& c : cases) EXPECT_EQ(EvaluateNumericExpression(w.in, c.expression), c.value) << c.expression;
+  for (const Case& c : cases)
+    EXPECT_EQ(EvaluateNumericExpression(w.in, c.expression), c.value) << c.expression;
 }
 
 // A lone variable, alone or in parentheses, has paths of its own; they give what

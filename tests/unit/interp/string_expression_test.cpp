@@ -68,12 +68,13 @@ TEST(StringExpression, WordsOfAText) {
   testing::World w;
   SetStringVariable(w.in, "S$", "the quick  brown fox");
   const Case cases[] = {
-      {"WORD$(S$, 0)", "4"},     {"WORD$(S$, 1)", "the"},   {"WORD$(S$, 2)", "quick"},
-      {"WORD$(S$, 3)", ""},      {"WORD$(S$, 4)", "brown"}, {"WORD$(S$, 5)", "fox"},
-      {"WORD$(S$, 6)", ""},      {"WORD$(\"\", 0)", "0"},   {"WORD$(\"one\", 0)", "1"},
+      {"WORD$(S$, 0)", "4"},        {"WORD$(S$, 1)", "the"},   {"WORD$(S$, 2)", "quick"},
+      {"WORD$(S$, 3)", ""},         {"WORD$(S$, 4)", "brown"}, {"WORD$(S$, 5)", "fox"},
+      {"WORD$(S$, 6)", ""},         {"WORD$(\"\", 0)", "0"},   {"WORD$(\"one\", 0)", "1"},
       {"WORD$(\"one\", 3)", "one"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EvaluateStringExpression(w.in, c.expression), c.value) << c.expression;
+  for (const Case& c : cases)
+    EXPECT_EQ(EvaluateStringExpression(w.in, c.expression), c.value) << c.expression;
 }
 
 TEST(StringExpression, VariablesHideBuiltInsAndStatementsWork) {

@@ -1,8 +1,8 @@
 #include "platform/charset.h"
 
-#include "host/utf8.h"
-
 #include <gtest/gtest.h>
+
+#include "host/utf8.h"
 
 namespace platform {
 namespace {
@@ -86,8 +86,8 @@ TEST(Charset, Utf8SequencesMustBeWellFormed) {
       {"\xE2\x94\x80", 0, 3, U'\u2500'},
       {"\xF0\x9F\x98\x80", 0, 4, U'\U0001F600'},
       {"\xF4\x8F\xBF\xBF", 0, 4, U'\U0010FFFF'},
-      {"\xA9", 0, 0, 0},              // a continuation byte on its own
-      {"\xC3", 0, 0, 0},              // cut at the end
+      {"\xA9", 0, 0, 0},  // a continuation byte on its own
+      {"\xC3", 0, 0, 0},  // cut at the end
       {"\xC3"
        "A",
        0, 0, 0},                      // cut by an ASCII byte

@@ -158,7 +158,8 @@ std::vector<std::string> SearchAll(std::string_view pattern, uint8_t attributes)
     out.push_back(found.name + " " + std::to_string(found.attribute));
     error = dos::FindNext(search, found);
   }
-  if (error != dos::kErrorNoMoreFiles || out.empty()) out.push_back("error " + std::to_string(error));
+  if (error != dos::kErrorNoMoreFiles || out.empty())
+    out.push_back("error " + std::to_string(error));
   return out;
 }
 
@@ -173,9 +174,11 @@ TEST_F(DosNames, DirectorySearchGivesWhatTheAttributesAskFor) {
   };
   const Case cases[] = {
       {"*.*", 0, {"Readme.TXT 32", "hello.qm 32", "notes 32", "readme.txt 32"}},
-      {"*.*", dos::kAttributeDirectory,
+      {"*.*",
+       dos::kAttributeDirectory,
        {"Games 16", "Readme.TXT 32", "docs 16", "hello.qm 32", "notes 32", "readme.txt 32"}},
-      {"*.*", dos::kAttributeDirectory | dos::kAttributeHidden,
+      {"*.*",
+       dos::kAttributeDirectory | dos::kAttributeHidden,
        {".cache 18", ".profile 34", "Games 16", "Readme.TXT 32", "docs 16", "hello.qm 32",
         "notes 32", "readme.txt 32"}},
       {"README.*", 0, {"Readme.TXT 32", "readme.txt 32"}},
@@ -210,8 +213,12 @@ TEST_F(DosNames, NamesOutsideTheCodePageShowAsQuestionMarksAndStillOpen) {
   TempDir::Touch("caf\xC3\xA9.gif", "e");     // é: 82h, upper-cased 90h
   TempDir::Touch("\xE4\xB8\xAD.gif", "cjk");  // a character without a code
   TempDir::Touch("b\xE9.gif", "latin1");      // a byte that is not UTF-8
-  std::filesystem::create_directory("\xC3\xBC" "ber");  // über
-  TempDir::Touch("\xC3\xBC" "ber/x.gif");
+  std::filesystem::create_directory(
+      "\xC3\xBC"
+      "ber");  // über
+  TempDir::Touch(
+      "\xC3\xBC"
+      "ber/x.gif");
   EXPECT_EQ(SearchAll("*.GIF", 0),
             (std::vector<std::string>{"?.gif 32", "b?.gif 32", "caf\x82.gif 32"}));
 
@@ -228,7 +235,10 @@ TEST_F(DosNames, NamesOutsideTheCodePageShowAsQuestionMarksAndStillOpen) {
     ASSERT_TRUE(f.ReadAll(bytes));
     EXPECT_EQ(bytes, c.contents) << c.dos_name;
   }
-  EXPECT_EQ(SearchAll("\x9A" "BER\\*.GIF", 0), std::vector<std::string>{"x.gif 32"});
+  EXPECT_EQ(SearchAll("\x9A"
+                      "BER\\*.GIF",
+                      0),
+            std::vector<std::string>{"x.gif 32"});
   EXPECT_TRUE(dos::AnyFileMatches("CAF\x90.*"));
 
   // A name that really has the "?" is a closer match than one that only shows it.

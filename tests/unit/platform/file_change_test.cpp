@@ -15,7 +15,8 @@ using testing::TempDir;
 // Only the files a user would see: a change leaves nothing else behind.
 std::vector<std::string> Listing() {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }

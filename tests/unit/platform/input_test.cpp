@@ -102,7 +102,7 @@ TEST(Input, AScriptBreakThatIsTheNextItemComesWithoutARead) {
     bool raised_at_once;
   };
   const Case cases[] = {
-      {"{CTRL+C}", true},          {"{CTRL+BREAK}x", true},       {"a{CTRL+C}", false},
+      {"{CTRL+C}", true},          {"{CTRL+BREAK}x", true},        {"a{CTRL+C}", false},
       {"{WAIT 1}{CTRL+C}", false}, {"{MOUSE 1 1}{CTRL+C}", false}, {"{WAIT 1}a{CTRL+C}", false},
       {"{WAIT 0}{CTRL+C}", true},
   };

@@ -129,7 +129,8 @@ TEST(KeysScript, RecordedEventsReadBackAsTheSameEvents) {
   using host::KeyName;
   std::vector<InputEvent> events;
   for (char32_t ch : {U'a', U'{', U'}', U'é', U' '}) events.push_back({.ch = ch});
-  for (KeyName key : {KeyName::Enter, KeyName::Esc, KeyName::F12, KeyName::CtrlBreak, KeyName::Delete}) {
+  for (KeyName key :
+       {KeyName::Enter, KeyName::Esc, KeyName::F12, KeyName::CtrlBreak, KeyName::Delete}) {
     events.push_back({.kind = InputEvent::Kind::Key, .key = key});
   }
   events.push_back({.kind = InputEvent::Kind::MouseMove, .x = 639, .y = 7});

@@ -40,7 +40,9 @@ InputEvent Button(int button, bool down) {
   return {.kind = InputEvent::Kind::MouseButton, .button = button, .down = down};
 }
 
-InputEvent Char(char32_t ch) { return {.kind = InputEvent::Kind::Char, .ch = ch}; }
+InputEvent Char(char32_t ch) {
+  return {.kind = InputEvent::Kind::Char, .ch = ch};
+}
 
 struct Seen {
   int x, y, buttons;

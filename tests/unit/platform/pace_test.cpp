@@ -1,8 +1,9 @@
+#include "platform/pace.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/pace.h"
 #include "test_machine.h"
 
 namespace platform {

@@ -13,7 +13,10 @@ using Lines = std::vector<std::string>;
 TEST(ProgramText, LinesEndAtEitherLineEndAndAtCtrlZ) {
   EXPECT_EQ(program_text::Decode("a\r\nb\rc\nd").lines, (Lines{"a", "b", "c", "d"}));
   EXPECT_EQ(program_text::Decode("a\n\nb\n").lines, (Lines{"a", "", "b"}));
-  EXPECT_EQ(program_text::Decode("a\n\x1A" "b\n").lines, Lines{"a"});
+  EXPECT_EQ(program_text::Decode("a\n\x1A"
+                                 "b\n")
+                .lines,
+            Lines{"a"});
   EXPECT_EQ(program_text::Decode("").lines, Lines{});
 }
 
@@ -26,15 +29,24 @@ TEST(ProgramText, OnlyWellFormedUtf8WithMoreThanAsciiIsDecoded) {
   };
   const Case cases[] = {
       {"ASCII", "SAY 1\nSAY 2", {"SAY 1", "SAY 2"}},
-      {"UTF-8", "SAY \"caf\xC3\xA9 \xC2\xA3" "5 \xC2\xB1\"\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90",
-       {"SAY \"caf\x82 \x9C" "5 \xF1\"", "\xDA\xC4\xBF"}},
-      {"code page 437 box drawing", "\xC9\xCD\xBB\n\xBA \x82\xBA",
+      {"UTF-8",
+       "SAY \"caf\xC3\xA9 \xC2\xA3"
+       "5 \xC2\xB1\"\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90",
+       {"SAY \"caf\x82 \x9C"
+        "5 \xF1\"",
+        "\xDA\xC4\xBF"}},
+      {"code page 437 box drawing",
+       "\xC9\xCD\xBB\n\xBA \x82\xBA",
        {"\xC9\xCD\xBB", "\xBA \x82\xBA"}},
       {"UTF-8 but for one byte of another line", "\xC3\xA9\n\xE9", {"\xC3\xA9", "\xE9"}},
       {"a sequence cut by the line end", "\xC3\n\xA9", {"\xC3", "\xA9"}},
       {"what follows Ctrl-Z is not text", "\xC3\xA9\x1A\xFF", {"\x82"}},
-      {"a character whose code is Ctrl-Z stays in its line", "A\xE2\x86\x92" "B\nC",
-       {"A\x1A" "B", "C"}},
+      {"a character whose code is Ctrl-Z stays in its line",
+       "A\xE2\x86\x92"
+       "B\nC",
+       {"A\x1A"
+        "B",
+        "C"}},
       {"a look-alike with a code", "\xCE\xB2", {"\xE1"}},  // Greek beta as sharp s
   };
   for (const Case& c : cases) {
@@ -49,7 +61,9 @@ TEST(ProgramText, ALeadingByteOrderMarkIsDropped) {
   EXPECT_EQ(program_text::Decode("\xEF\xBB\xBF").lines, Lines{""});
   EXPECT_EQ(program_text::Decode("\xEF\xBB\xBF\xC3\xA9\r\n").lines, Lines{"\x82"});
   // Only the leading one: elsewhere it is a character without a code.
-  program_text::Text text = program_text::Decode("A\n\xEF\xBB\xBF" "B");
+  program_text::Text text = program_text::Decode(
+      "A\n\xEF\xBB\xBF"
+      "B");
   EXPECT_EQ(text.lines, (Lines{"A", "?B"}));
   ASSERT_EQ(text.unmapped.size(), 1u);
   EXPECT_EQ(text.unmapped[0].characters, U"\uFEFF");
@@ -57,10 +71,10 @@ TEST(ProgramText, ALeadingByteOrderMarkIsDropped) {
 
 TEST(ProgramText, CharactersWithoutACodeBecomeQuestionMarksNamedByLine) {
   program_text::Text text = program_text::Decode(
-      "SAY \"\xE2\x82\xAC\"\r\n"               // line 1: €
-      "SAY \"\xC3\xA9\"\r"                     // line 2: é has a code
+      "SAY \"\xE2\x82\xAC\"\r\n"                // line 1: €
+      "SAY \"\xC3\xA9\"\r"                      // line 2: é has a code
       "\xE2\x9C\x93\xE2\x82\xAC\xE2\x9C\x93\n"  // line 3: ✓ € ✓
-      "\xC2\x85\xF0\x9F\x98\x80");               // line 4: a C1 control, 😀
+      "\xC2\x85\xF0\x9F\x98\x80");              // line 4: a C1 control, 😀
   EXPECT_EQ(text.lines, (Lines{"SAY \"?\"", "SAY \"\x82\"", "???", "??"}));
   ASSERT_EQ(text.unmapped.size(), 3u);
   EXPECT_EQ(text.unmapped[0].line, 1);

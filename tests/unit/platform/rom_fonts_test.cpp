@@ -19,7 +19,9 @@ struct ConsoleFont {
   int height = 0;
   std::string glyphs;
   std::map<char32_t, int> unicode;
-  std::string Glyph(int index) const { return glyphs.substr(std::size_t(index * height), std::size_t(height)); }
+  std::string Glyph(int index) const {
+    return glyphs.substr(std::size_t(index * height), std::size_t(height));
+  }
 };
 
 ConsoleFont Load(const std::string& name) {
@@ -72,7 +74,8 @@ TEST(RomFonts, TheEightByEightFontIsComposedByUnicode) {
   // No 8 x 8 console font has ∞: its glyph is the 8 x 16 one, each pair of rows joined.
   ConsoleFont vga = Load("default8x16.psf.gz");
   std::string tall = vga.Glyph(0xEC), reduced;
-  for (int r = 0; r < 8; ++r) reduced += char(tall[std::size_t(2 * r)] | tall[std::size_t(2 * r + 1)]);
+  for (int r = 0; r < 8; ++r)
+    reduced += char(tall[std::size_t(2 * r)] | tall[std::size_t(2 * r + 1)]);
   EXPECT_EQ(Table(kFont8x8, 8, 0xEC), reduced);
 }
 

@@ -161,19 +161,19 @@ TEST(FileLists, KeysMoveThroughThreeColumnsOfEight) {
     int new_cur, new_top;
   };
   const Case cases[] = {
-      {60, 24, 1, kKeyDown, 25, 2},   {60, 60, 37, kKeyDown, 60, 37},
-      {60, 2, 2, kKeyUp, 1, 1},       {60, 1, 1, kKeyUp, 1, 1},
-      {60, 12, 5, kKeyLeft, 4, 1},    {60, 20, 9, kKeyLeft, 12, 9},
-      {60, 5, 3, kKeyLeft, 5, 1},     {12, 5, 1, kKeyLeft, 5, 1},
-      {60, 20, 1, kKeyRight, 28, 9},  {60, 50, 33, kKeyRight, 58, 37},
+      {60, 24, 1, kKeyDown, 25, 2},    {60, 60, 37, kKeyDown, 60, 37},
+      {60, 2, 2, kKeyUp, 1, 1},        {60, 1, 1, kKeyUp, 1, 1},
+      {60, 12, 5, kKeyLeft, 4, 1},     {60, 20, 9, kKeyLeft, 12, 9},
+      {60, 5, 3, kKeyLeft, 5, 1},      {12, 5, 1, kKeyLeft, 5, 1},
+      {60, 20, 1, kKeyRight, 28, 9},   {60, 50, 33, kKeyRight, 58, 37},
       {60, 55, 30, kKeyRight, 55, 37}, {12, 5, 1, kKeyRight, 5, 1},
-      {12, 4, 1, kKeyRight, 12, 1},   {60, 5, 1, kKeyPgDn, 29, 25},
-      {60, 30, 25, kKeyPgDn, 54, 37}, {60, 40, 20, kKeyPgDn, 40, 37},
-      {12, 5, 1, kKeyPgDn, 5, 1},     {60, 30, 25, kKeyPgUp, 6, 1},
-      {60, 50, 37, kKeyPgUp, 26, 13}, {60, 10, 5, kKeyPgUp, 10, 1},
-      {60, 30, 20, kKeyHome, 1, 1},   {60, 3, 1, kKeyEnd, 60, 37},
-      {24, 3, 1, kKeyEnd, 24, 1},     {10, 3, 1, kKeyEnd, 10, 1},
-      {0, 1, 1, kKeyEnd, 1, 1},       {0, 1, 1, kKeyDown, 1, 1},
+      {12, 4, 1, kKeyRight, 12, 1},    {60, 5, 1, kKeyPgDn, 29, 25},
+      {60, 30, 25, kKeyPgDn, 54, 37},  {60, 40, 20, kKeyPgDn, 40, 37},
+      {12, 5, 1, kKeyPgDn, 5, 1},      {60, 30, 25, kKeyPgUp, 6, 1},
+      {60, 50, 37, kKeyPgUp, 26, 13},  {60, 10, 5, kKeyPgUp, 10, 1},
+      {60, 30, 20, kKeyHome, 1, 1},    {60, 3, 1, kKeyEnd, 60, 37},
+      {24, 3, 1, kKeyEnd, 24, 1},      {10, 3, 1, kKeyEnd, 10, 1},
+      {0, 1, 1, kKeyEnd, 1, 1},        {0, 1, 1, kKeyDown, 1, 1},
   };
   for (const Case& c : cases) {
     PickerFileList files = Files(c.count, c.cur, c.top);
@@ -233,9 +233,9 @@ TEST(FileLists, ThumbsAndNames) {
     int current, count, cells, divisor, cell;
   };
   const Thumb thumbs[] = {
-      {1, 12, 24, 22, 2},   {5, 12, 24, 22, 6},    {22, 30, 24, 22, 23}, {40, 43, 24, 22, 23},
-      {1, 999, 24, 22, 2},  {500, 999, 24, 22, 12}, {999, 999, 24, 22, 23},
-      {0, 3, 8, 6, 2},      {5, 12, 8, 6, 3},      {12, 12, 8, 6, 7},
+      {1, 12, 24, 22, 2},  {5, 12, 24, 22, 6},     {22, 30, 24, 22, 23},   {40, 43, 24, 22, 23},
+      {1, 999, 24, 22, 2}, {500, 999, 24, 22, 12}, {999, 999, 24, 22, 23}, {0, 3, 8, 6, 2},
+      {5, 12, 8, 6, 3},    {12, 12, 8, 6, 7},
   };
   for (const Thumb& t : thumbs)
     EXPECT_EQ(ThumbCell(t.current, t.count, t.cells, t.divisor), t.cell)

@@ -60,7 +60,9 @@ struct PickerRun {
   Console c;
 };
 
-std::string Upper(const std::string& s) { return common::UpperCase(s); }
+std::string Upper(const std::string& s) {
+  return common::UpperCase(s);
+}
 
 // The field as it shows a short path: the path, then fill characters to 48 columns.
 std::string ShownField(const std::string& path) {
@@ -266,7 +268,8 @@ TEST_F(FilePickerTest, ALongPathScrollsInTheField) {
 }
 
 TEST_F(FilePickerTest, AMissingPathShowsTheErrorAndGivesNothing) {
-  std::string typed = "{TAB}{TAB}" + Repeat("{BKSP}", int(here.size()) + 9) + "\\NOWHERE\\*.GIF{ENTER}";
+  std::string typed =
+      "{TAB}{TAB}" + Repeat("{BKSP}", int(here.size()) + 9) + "\\NOWHERE\\*.GIF{ENTER}";
   EXPECT_EQ(run.Run(typed), "(input ended)");
   bool shown = false;
   for (int row = 1; row <= kScreenRows; ++row)
@@ -289,7 +292,8 @@ TEST_F(FilePickerTest, NamesOutsideTheCodePageOpen) {
 
   std::string dir_part = Upper(platform::dos::CurrentDirectory()) + "\\";
   for (const auto& [script, name, contents] :
-       {std::tuple{"{ENTER}", "?.GIF", "cjk"}, std::tuple{"{DOWN}{ENTER}", "CAF\x90.GIF", "cafe"}}) {
+       {std::tuple{"{ENTER}", "?.GIF", "cjk"},
+        std::tuple{"{DOWN}{ENTER}", "CAF\x90.GIF", "cafe"}}) {
     std::string chosen = PickerRun().Run(script);
     EXPECT_EQ(chosen, dir_part + name);
     platform::dos::File f;

@@ -12,20 +12,21 @@ TEST(ResourceLines, TheNameIsTheRestOfTheLineWithoutItsFirstAndLastCharacter) {
   };
   const Case cases[] = {
       {"RESOURCE \"GAME.RES\"", "GAME.RES"},
-      {"resource   \"pics.res\"", "pics.res"},   // any letter case, leading blanks dropped
+      {"resource   \"pics.res\"", "pics.res"},  // any letter case, leading blanks dropped
       {"RESOURCE GAME.RES", "AME.RE"},          // no quotes: the name loses both ends
       {"RESOURCE\"A.RES\"  ", "A.RES\" "},      // trailing blanks stay; the last one goes
       {"RESOURCE \"\"", ""},
       {"RESOURCE \"", ""},
       {"RESOURCE", ""},
-      {"  RESOURCE \"X.RES\"", ""},            // the word must open the line
+      {"  RESOURCE \"X.RES\"", ""},  // the word must open the line
       {"RESOURCEFUL \"X.RES\"", "UL \"X.RES"},
   };
   for (const Case& c : cases) EXPECT_EQ(ResourceNameOfLine(c.line), c.name) << c.line;
 }
 
 TEST(ResourceLines, TheLastResourceLineWins) {
-  EXPECT_EQ(FindResourceFileName({"SAY 1", "RESOURCE \"A.RES\"", "RESOURCE \"B.RES\"", "END"}), "B.RES");
+  EXPECT_EQ(FindResourceFileName({"SAY 1", "RESOURCE \"A.RES\"", "RESOURCE \"B.RES\"", "END"}),
+            "B.RES");
   EXPECT_EQ(FindResourceFileName({"RESOURCE \"A.RES\"", "RESOURCE"}), "");
   EXPECT_EQ(FindResourceFileName({"SAY \"RESOURCE\""}), "");
   EXPECT_EQ(FindResourceFileName({}), "");
