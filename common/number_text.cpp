@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/decimal_number.h"
+
 namespace common {
 namespace {
 
@@ -220,7 +222,7 @@ float ReadLeadingNumber(std::string_view s, bool* found) {
   const char* first = big.empty() ? buf : big.data();
   const char* last = big.empty() ? out : big.data() + big.size();
   float value = 0.0f;
-  auto result = std::from_chars(first, last, value);
+  auto result = platform::ReadDecimal(first, last, value);
   if (result.ec == std::errc::result_out_of_range) {
     // Too large saturates, too small is 0 (a mantissa of zeros never gets here).
     value = exponent_positive ? FLT_MAX : 0.0f;
