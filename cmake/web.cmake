@@ -37,7 +37,7 @@ target_include_directories(qm_common PRIVATE ${web_includes})
 qm_library(qm_interp interp)
 target_link_libraries(qm_interp PUBLIC qm_common)
 
-add_executable(qmark interp/main.cpp)
+add_executable(qmark interp/main_web.cpp)
 target_link_libraries(qmark PRIVATE qm_interp ${web_archives})
 # One module for the page and for node: arguments, files and the exit status through
 # the Module object (web/qmark_module.js says how); the waits unwind to the browser

@@ -142,6 +142,13 @@ zlib="$(build_cached zlib build_zlib)"
 png="$(build_cached libpng1.6 build_libpng "$zlib")"
 gif="$(build_cached giflib build_giflib)"
 x86emu="$(build_cached libx86emu build_libx86emu)"
+# The browser test drives Debian's chromium through puppeteer-core, from npm.
+if [ ! -f "$cache/npm/node_modules/puppeteer-core/package.json" ]; then
+  command -v npm >/dev/null 2>&1 || { echo "setup-web: the browser test needs npm (node's)" >&2; exit 1; }
+  echo "setup-web: installing puppeteer-core 24 for the browser test"
+  npm install --silent --no-audit --no-fund --prefix "$cache/npm" puppeteer-core@24 >/dev/null
+fi
+
 # The folders scripts/build-web.sh uses, for this machine's versions.
 printf '%s\n' "$zlib" "$png" "$gif" "$x86emu" >"$cache/current"
 echo "setup-web: wasm libraries in $cache"

@@ -19,4 +19,12 @@ status=0
 echo "== golden cases, wasm build under node"
 python3 "$root/tests/run_programs.py" --qmark "$root/tests/web/qmark-node" "${skip_args[@]}" \
   "$root/tests/programs" || status=$?
+
+# The page against the native build's screenshots (scripts/build.sh makes build/qmark).
+native="${QM_NATIVE_QMARK:-$root/build/qmark}"
+[ -x "$native" ] || "$root/scripts/build.sh"
+cache="${QM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmark-web}"
+echo "== the page in headless Chromium"
+NODE_PATH="$cache/npm/node_modules" node "$root/tests/web/page_test.js" "$root/build-web" "$native" \
+  "$root/examples" || status=$?
 exit "$status"

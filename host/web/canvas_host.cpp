@@ -33,6 +33,10 @@ double MillisecondsUntil(Clock::time_point until, Clock::time_point now) {
 
 class CanvasHost final : public LiveHost {
  public:
+  ~CanvasHost() override {
+    speaker_.Stop();
+    web::PageRunEnded();
+  }
   void Present(const ScreenView& view) override {
     view_ = view;
     screen_changed_ = true;

@@ -28,6 +28,8 @@ EM_JS(void, qm_page_draw, (const uint8_t* rgba), {
   Module.page.draw(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
 });
 
+EM_JS(void, qm_page_run_ended, (), { Module.page.runEnded(); });
+
 EM_JS(void, qm_page_tone, (int frequency_hz), { Module.page.tone(frequency_hz); });
 
 EM_JS(void, qm_page_play_wav, (const uint8_t* bytes, int size), {
@@ -69,6 +71,8 @@ void WaitForPage(double ms) {
 void DrawCanvas(const uint8_t* rgba) {
   qm_page_draw(rgba);
 }
+
+void PageRunEnded() { qm_page_run_ended(); }
 
 void PageTone(int frequency_hz) {
   qm_page_tone(frequency_hz);

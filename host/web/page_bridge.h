@@ -34,6 +34,9 @@ void WaitForPage(double ms);
 // Shows 640 x 400 RGBA pixels in the page's canvas.
 void DrawCanvas(const uint8_t* rgba);
 
+// Tells the page that the run is over (the host goes): the module's exit comes next.
+void PageRunEnded();
+
 // The speaker: a square wave at `frequency_hz` (0: silence), and a WAV file's bytes.
 void PageTone(int frequency_hz);
 void PagePlayWav(const uint8_t* bytes, int size);
