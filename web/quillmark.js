@@ -246,9 +246,12 @@ class Page {
       timer = setTimeout(() => this.wakeUp(), Math.min(ms, 0x7fffffff));
     });
   }
-  draw(rgba) {
-    picture.data.set(rgba);
-    canvasContext.putImageData(picture, 0, 0);
+  draw(rgba, x0, y0, x1, y1) {
+    for (let y = y0; y < y1; ++y) {
+      const from = (y * 640 + x0) * 4;
+      picture.data.set(rgba.subarray(from, (y * 640 + x1) * 4), from);
+    }
+    canvasContext.putImageData(picture, 0, 0, x0, y0, x1 - x0, y1 - y0);
   }
   tone(frequency) { sound.tone(frequency); }
   playWav(bytes) { sound.playWav(bytes); }

@@ -85,25 +85,37 @@ void CanvasHost::DrawIfDue(Clock::time_point now) {
   if (PictureStale(now) && now - last_draw_ >= kFrameTime) Render(now);
 }
 
+// Renders the screen (or, when only the cursor blinked, its cell) and sends the part
+// that changed to the canvas.
 void CanvasHost::Render(Clock::time_point now) {
   BlinkPhase phase = PhaseAt(now);
   bool characters_same =
       phase.characters_on == drawn_phase_.characters_on || !window::CharactersBlink(*view_);
-  if (screen_changed_ || !characters_same || base_.empty()) {
+  window::Patch patch;
+  if (!screen_changed_ && characters_same && !rgb_.empty()) {
+    patch = window::CursorCell(*view_);
+    for (int y = patch.y0; y < patch.y1; ++y) {
+      auto at = long(y * kRenderWidth + patch.x0) * 3;
+      std::copy_n(base_.begin() + at, (patch.x1 - patch.x0) * 3, rgb_.begin() + at);
+    }
+    if (phase.cursor_on) window::DrawCursor(*view_, rgb_);
+  } else {
     ScreenView without_cursor = *view_;
     without_cursor.cursor_visible = false;
     RenderScreen(without_cursor, phase.characters_on, base_);
+    std::vector<uint8_t> next = base_;
+    if (phase.cursor_on) window::DrawCursor(*view_, next);
+    patch = rgb_.empty() ? window::kWholePicture : window::ChangedPatch(rgb_, next);
+    rgb_.swap(next);
   }
-  rgb_ = base_;
-  if (phase.cursor_on) window::DrawCursor(*view_, rgb_);
-  rgba_.resize(std::size_t(kRenderWidth) * kRenderHeight * 4);
-  for (std::size_t i = 0, j = 0; i < rgb_.size(); i += 3, j += 4) {
-    rgba_[j] = rgb_[i];
-    rgba_[j + 1] = rgb_[i + 1];
-    rgba_[j + 2] = rgb_[i + 2];
-    rgba_[j + 3] = 255;
+  rgba_.resize(std::size_t(kRenderWidth) * kRenderHeight * 4, 255);
+  for (int y = patch.y0; y < patch.y1; ++y) {
+    for (int x = patch.x0; x < patch.x1; ++x) {
+      std::size_t i = (std::size_t(y) * kRenderWidth + std::size_t(x)) * 3;
+      std::copy_n(rgb_.begin() + long(i), 3, rgba_.begin() + long(i / 3 * 4));
+    }
   }
-  web::DrawCanvas(rgba_.data());
+  if (!patch.Empty()) web::DrawCanvas(rgba_.data(), patch.x0, patch.y0, patch.x1, patch.y1);
   drawn_phase_ = phase;
   screen_changed_ = false;
   last_draw_ = now;

@@ -24,8 +24,8 @@ EM_JS(int, qm_page_take_event, (int* fields, char* code, int code_size, char* ke
 
 EM_ASYNC_JS(void, qm_page_wait, (double ms), { await Module.page.wait(ms); });
 
-EM_JS(void, qm_page_draw, (const uint8_t* rgba), {
-  Module.page.draw(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
+EM_JS(void, qm_page_draw, (const uint8_t* rgba, int x0, int y0, int x1, int y1), {
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4), x0, y0, x1, y1);
 });
 
 EM_JS(void, qm_page_run_ended, (), { Module.page.runEnded(); });
@@ -68,8 +68,8 @@ void WaitForPage(double ms) {
   qm_page_wait(ms);
 }
 
-void DrawCanvas(const uint8_t* rgba) {
-  qm_page_draw(rgba);
+void DrawCanvas(const uint8_t* rgba, int x0, int y0, int x1, int y1) {
+  qm_page_draw(rgba, x0, y0, x1, y1);
 }
 
 void PageRunEnded() { qm_page_run_ended(); }

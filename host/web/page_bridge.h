@@ -31,8 +31,8 @@ PageEvent TakePageEvent();
 // 0 only lets it run what is due (drawing, its buttons).
 void WaitForPage(double ms);
 
-// Shows 640 x 400 RGBA pixels in the page's canvas.
-void DrawCanvas(const uint8_t* rgba);
+// Shows the rectangle [x0, x1) x [y0, y1) of 640 x 400 RGBA pixels in the page's canvas.
+void DrawCanvas(const uint8_t* rgba, int x0, int y0, int x1, int y1);
 
 // Tells the page that the run is over (the host goes): the module's exit comes next.
 void PageRunEnded();
