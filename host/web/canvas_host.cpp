@@ -62,11 +62,9 @@ class CanvasHost final : public LiveHost {
   void HandleKeyDown(const web::PageEvent& event);
 
   std::optional<ScreenView> view_;
-  std::vector<uint8_t> base_;  // the picture without the cursor
-  std::vector<uint8_t> rgb_;   // the picture with it
-  std::vector<uint8_t> rgba_;  // as the canvas takes it
+  window::Picture picture_;    // what the canvas shows
+  std::vector<uint8_t> rgba_;  // the same, as the canvas takes it
   bool screen_changed_ = false;
-  BlinkPhase drawn_phase_;
   Clock::time_point opened_ = Clock::now();
   Clock::time_point last_draw_{};
   Clock::time_point next_yield_{};
@@ -74,67 +72,34 @@ class CanvasHost final : public LiveHost {
 };
 
 bool CanvasHost::PictureStale(Clock::time_point now) const {
-  if (!view_) return false;
-  if (screen_changed_ || rgb_.empty()) return true;
-  BlinkPhase phase = PhaseAt(now);
-  if (phase.cursor_on != drawn_phase_.cursor_on && window::CursorBlinks(*view_)) return true;
-  return phase.characters_on != drawn_phase_.characters_on && window::CharactersBlink(*view_);
+  return view_ && window::PictureStale(picture_, *view_, PhaseAt(now), screen_changed_);
 }
 
 void CanvasHost::DrawIfDue(Clock::time_point now) {
   if (PictureStale(now) && now - last_draw_ >= kFrameTime) Render(now);
 }
 
-// Renders the screen (or, when only the cursor blinked, its cell) and sends the part
-// that changed to the canvas.
+// Sends what changed to the canvas.
 void CanvasHost::Render(Clock::time_point now) {
-  BlinkPhase phase = PhaseAt(now);
-  bool characters_same =
-      phase.characters_on == drawn_phase_.characters_on || !window::CharactersBlink(*view_);
-  window::Patch patch;
-  if (!screen_changed_ && characters_same && !rgb_.empty()) {
-    patch = window::CursorCell(*view_);
-    for (int y = patch.y0; y < patch.y1; ++y) {
-      auto at = long(y * kRenderWidth + patch.x0) * 3;
-      std::copy_n(base_.begin() + at, (patch.x1 - patch.x0) * 3, rgb_.begin() + at);
-    }
-    if (phase.cursor_on) window::DrawCursor(*view_, rgb_);
-  } else {
-    ScreenView without_cursor = *view_;
-    without_cursor.cursor_visible = false;
-    RenderScreen(without_cursor, phase.characters_on, base_);
-    std::vector<uint8_t> next = base_;
-    if (phase.cursor_on) window::DrawCursor(*view_, next);
-    patch = rgb_.empty() ? window::kWholePicture : window::ChangedPatch(rgb_, next);
-    rgb_.swap(next);
-  }
+  window::Patch patch = window::RenderPicture(picture_, *view_, PhaseAt(now), screen_changed_);
+  const std::vector<uint8_t>& rgb = picture_.rgb;
   rgba_.resize(std::size_t(kRenderWidth) * kRenderHeight * 4, 255);
   for (int y = patch.y0; y < patch.y1; ++y) {
     for (int x = patch.x0; x < patch.x1; ++x) {
       std::size_t i = (std::size_t(y) * kRenderWidth + std::size_t(x)) * 3;
-      std::copy_n(rgb_.begin() + long(i), 3, rgba_.begin() + long(i / 3 * 4));
+      std::copy_n(rgb.begin() + long(i), 3, rgba_.begin() + long(i / 3 * 4));
     }
   }
   if (!patch.Empty()) web::DrawCanvas(rgba_.data(), patch.x0, patch.y0, patch.x1, patch.y1);
-  drawn_phase_ = phase;
   screen_changed_ = false;
   last_draw_ = now;
 }
 
 // When the canvas next needs drawing of its own accord: a frame held back, a blink.
 Clock::time_point CanvasHost::NextWake(Clock::time_point now) const {
-  auto never = Clock::time_point::max();
-  if (!view_) return never;
+  if (!view_) return Clock::time_point::max();
   if (PictureStale(now)) return std::max(now, last_draw_ + kFrameTime);
-  Clock::duration half{};
-  if (window::CursorBlinks(*view_)) {
-    half = window::kCursorBlinkHalf;
-  } else if (window::CharactersBlink(*view_)) {
-    half = window::kCharacterBlinkHalf;
-  } else {
-    return never;
-  }
-  return opened_ + ((now - opened_) / half + 1) * half;
+  return window::NextBlink(*view_, opened_, now);
 }
 
 void CanvasHost::TakeEvents() {
