@@ -262,11 +262,7 @@ std::optional<InputEvent> WindowHost::NextInput(Clock::time_point deadline) {
     if (quit_) return std::nullopt;
     auto now = Clock::now();
     DrawIfDue(now);
-    if (!queue_.empty()) {
-      InputEvent event = queue_.front();
-      queue_.pop_front();
-      return event;
-    }
+    if (auto event = TakeQueued()) return event;
     if (now >= deadline) return std::nullopt;
     WaitForEvent(std::min(deadline, NextWake(now)));
   }

@@ -116,11 +116,7 @@ std::optional<InputEvent> CanvasHost::NextInput(Clock::time_point deadline) {
     if (stopped_) return std::nullopt;
     auto now = Clock::now();
     DrawIfDue(now);
-    if (!queue_.empty()) {
-      InputEvent event = queue_.front();
-      queue_.pop_front();
-      return event;
-    }
+    if (auto event = TakeQueued()) return event;
     if (now >= deadline) return std::nullopt;
     web::WaitForPage(MillisecondsUntil(std::min(deadline, NextWake(now)), now));
     next_yield_ = Clock::now() + kYieldInterval;
