@@ -17,15 +17,16 @@ libs="$(paste -sd ';' "$cache/current")"
 # emscripten's own tools run under the node of this machine, with Debian's modules.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$root" -B "$dir/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQM_WERROR=ON "-DQM_WEB_LIBS=$libs" >/dev/null
+  -DQM_WERROR=ON "-DQM_WEB_LIBS=$libs" >/dev/null 2>&1
 ninja -C "$dir/cmake" -j "${QM_JOBS:-6}" qmark
 
 cp "$dir/cmake/qmark.js" "$dir/cmake/qmark.wasm" "$dir/"
 if [ -d "$root/web" ]; then
   cp "$root"/web/*.html "$root"/web/*.js "$root"/web/*.css "$dir/"
-  mkdir -p "$dir/examples"
-  cp "$root"/examples/*.qm "$dir/examples/"
-  # The page's menu of examples: one name a line.
-  (cd "$root/examples" && ls ./*.qm | sed 's|^\./||') >"$dir/examples/index.txt"
+  rm -rf "$dir/examples"
+  cp -r "$root/examples" "$dir/examples"
+  # What the page finds there, one name a line: the programs make its menu, the other
+  # files (resource files) come with each.
+  (cd "$root/examples" && ls) >"$dir/examples/index.txt"
 fi
 echo "build-web: $dir"
