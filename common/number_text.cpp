@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/decimal_number.h"
+
 namespace common {
 namespace {
 
@@ -247,7 +249,7 @@ bool CopyExponent(std::string_view s, std::size_t i, NumberCopy& copy) {
 // mantissa of zeros never gets here).
 float ReadCopied(const NumberCopy& copy, bool exponent_positive) {
   float value = 0.0f;
-  auto result = std::from_chars(copy.First(), copy.Last(), value);
+  auto result = platform::ReadDecimal(copy.First(), copy.Last(), value);
   if (result.ec == std::errc::result_out_of_range) value = exponent_positive ? FLT_MAX : 0.0f;
   return value;
 }

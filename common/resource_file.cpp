@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/bit_cast.h"
+
 namespace common {
 namespace {
 
@@ -87,17 +89,17 @@ std::string_view KindLabel(uint8_t kind) {
 }
 
 void EncodeReal64(double value, uint8_t out[8]) {
-  PutLittle(out, std::bit_cast<uint64_t>(value), 8);
+  PutLittle(out, platform::BitCast<uint64_t>(value), 8);
 }
 
 double DecodeReal64(const uint8_t in[8]) {
-  return std::bit_cast<double>(GetLittle(in, 8));
+  return platform::BitCast<double>(GetLittle(in, 8));
 }
 
 // Every double has an exact extended form: the significand gains its integer bit
 // and eleven low zero bits, the exponent changes bias. Subnormals are normalised.
 void EncodeReal80(double value, uint8_t out[10]) {
-  uint64_t bits = std::bit_cast<uint64_t>(value);
+  uint64_t bits = platform::BitCast<uint64_t>(value);
   uint16_t sign = uint16_t((bits >> 63) << 15);
   int exponent = int((bits >> 52) & 0x7FF);
   uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);

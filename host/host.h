@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace host {
@@ -116,6 +117,10 @@ class Host {
   // Returns the next input event, waiting until `deadline` at the latest; nothing when
   // none arrived in time. A deadline in the past only looks.
   virtual std::optional<InputEvent> NextInput(Clock::time_point /*deadline*/) { return {}; }
+
+  // Sleeps until `deadline` (the platform's rests: pauses, sounds, the pace). A host
+  // whose page must go on meanwhile (a browser's) hands it the time instead.
+  virtual void SleepUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
 
   // True once no further input can ever arrive (standard input at its end, no keyboard).
   virtual bool InputEnded() const { return true; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string_view>
 
 #include "host/host.h"
@@ -28,6 +29,14 @@ class LiveHost : public Host {
       return;
     }
     queue_.push_back(event);
+  }
+
+  // The oldest input the program has not read yet.
+  std::optional<InputEvent> TakeQueued() {
+    if (queue_.empty()) return std::nullopt;
+    InputEvent event = queue_.front();
+    queue_.pop_front();
+    return event;
   }
 
   void QueueMove(int x, int y) {

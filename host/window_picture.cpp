@@ -111,4 +111,49 @@ Patch ChangedPatch(const std::vector<uint8_t>& before, const std::vector<uint8_t
   return patch.Empty() ? Patch{} : patch;
 }
 
+bool PictureStale(const Picture& picture, const ScreenView& view, BlinkPhase phase,
+                  bool screen_changed) {
+  if (screen_changed || picture.rgb.empty()) return true;
+  if (phase.cursor_on != picture.drawn_phase.cursor_on && CursorBlinks(view)) return true;
+  return phase.characters_on != picture.drawn_phase.characters_on && CharactersBlink(view);
+}
+
+Patch RenderPicture(Picture& picture, const ScreenView& view, BlinkPhase phase,
+                    bool screen_changed) {
+  bool characters_same =
+      phase.characters_on == picture.drawn_phase.characters_on || !CharactersBlink(view);
+  Patch patch;
+  if (!screen_changed && characters_same && !picture.rgb.empty()) {
+    patch = CursorCell(view);
+    for (int y = patch.y0; y < patch.y1; ++y) {
+      auto at = long(y * kRenderWidth + patch.x0) * 3;
+      std::copy_n(picture.base.begin() + at, (patch.x1 - patch.x0) * 3, picture.rgb.begin() + at);
+    }
+    if (phase.cursor_on) DrawCursor(view, picture.rgb);
+  } else {
+    ScreenView without_cursor = view;
+    without_cursor.cursor_visible = false;
+    RenderScreen(without_cursor, phase.characters_on, picture.base);
+    picture.next = picture.base;
+    if (phase.cursor_on) DrawCursor(view, picture.next);
+    patch = ChangedPatch(picture.rgb, picture.next);
+    picture.rgb.swap(picture.next);
+  }
+  picture.drawn_phase = phase;
+  return patch;
+}
+
+Clock::time_point NextBlink(const ScreenView& view, Clock::time_point opened,
+                            Clock::time_point now) {
+  Clock::duration half{};
+  if (CursorBlinks(view)) {
+    half = kCursorBlinkHalf;
+  } else if (CharactersBlink(view)) {
+    half = kCharacterBlinkHalf;
+  } else {
+    return Clock::time_point::max();
+  }
+  return opened + ((now - opened) / half + 1) * half;
+}
+
 }  // namespace host::window

@@ -71,4 +71,28 @@ void DrawCursor(const ScreenView& view, std::vector<uint8_t>& rgb);
 // The smallest rectangle outside which two pictures of the same size are equal.
 Patch ChangedPatch(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
 
+// What a display drew last, kept so that a blink or a small change redraws only what
+// changed: the screen without the cursor, and as shown.
+struct Picture {
+  std::vector<uint8_t> base;  // without the cursor
+  std::vector<uint8_t> rgb;   // as shown
+  std::vector<uint8_t> next;  // scratch
+  BlinkPhase drawn_phase;
+};
+
+// True when the picture drawn last is no longer what `view` shows at `phase`
+// (`screen_changed`: the screen may differ from the one drawn last).
+bool PictureStale(const Picture& picture, const ScreenView& view, BlinkPhase phase,
+                  bool screen_changed);
+
+// Renders `view` at `phase` into the picture (only the cursor's cell when nothing but
+// the cursor blinked) and returns the rectangle that changed.
+Patch RenderPicture(Picture& picture, const ScreenView& view, BlinkPhase phase,
+                    bool screen_changed);
+
+// The next blink phase change of `view` after `now` (the display opened at `opened`);
+// max when nothing on it blinks.
+Clock::time_point NextBlink(const ScreenView& view, Clock::time_point opened,
+                            Clock::time_point now);
+
 }  // namespace host::window

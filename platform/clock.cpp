@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <thread>
 
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -119,7 +118,7 @@ void RestUntil(Machine& m, Steady::time_point until) {
     auto now = Steady::now();
     if (m.keyboard.break_trap || now >= until) return;
     auto wake = std::min({until, now + kRestSlice, m.clock.timeout_at, speaker::NextChange(m)});
-    std::this_thread::sleep_until(wake);
+    m.host->SleepUntil(wake);
   }
 }
 

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "host/utf8.h"
 #include "platform/charset.h"
+#include "platform/decimal_number.h"
 
 namespace platform {
 namespace {
@@ -89,8 +91,14 @@ std::string_view NextWord(std::string_view& s) {
 template <typename Number>
 bool ReadNumber(std::string_view word, Number& value) {
   if (word.empty()) return false;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return ec == std::errc() && end == word.data() + word.size();
+  const char* last = word.data() + word.size();
+  if constexpr (std::is_floating_point_v<Number>) {
+    auto [end, ec] = ReadDecimal(word.data(), last, value);
+    return ec == std::errc() && end == last;
+  } else {
+    auto [end, ec] = std::from_chars(word.data(), last, value);
+    return ec == std::errc() && end == last;
+  }
 }
 
 // {MOUSE x y}

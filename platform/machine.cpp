@@ -1,10 +1,10 @@
 #include "platform/machine.h"
 
-#include <bit>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "platform/bit_cast.h"
 #include "platform/charset.h"
 #include "platform/keys_script.h"
 #include "platform/rom_fonts.h"
@@ -82,7 +82,7 @@ Machine::Machine(const RunOptions& run_options, std::unique_ptr<host::Host> run_
   video::LoadDefaultPalette(*this);
   SetUpClock(*this);
   clock::StoreTicks(*this);
-  random::Seed(*this, std::bit_cast<uint64_t>(clock::SecondsSinceMidnight(*this)));
+  random::Seed(*this, BitCast<uint64_t>(clock::SecondsSinceMidnight(*this)));
   speaker::OpenSoundLog(*this, options.sound_log);
   if (!options.keys_file.empty()) LoadKeysScript(*this, error);
 }

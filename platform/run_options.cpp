@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/charset.h"
+#include "platform/decimal_number.h"
 #include "platform/dos.h"
 #include "platform/pace.h"
 
@@ -67,7 +68,7 @@ bool SetDisplay(RunOptions& options, std::string_view value) {
 
 // A positive, finite number, the whole value.
 bool ReadPositive(std::string_view value, double& number) {
-  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+  auto [end, ec] = ReadDecimal(value.data(), value.data() + value.size(), number);
   if (value.empty() || ec != std::errc() || end != value.data() + value.size()) return false;
   return std::isfinite(number) && number > 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/host.h"
 #include "platform/charset.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -16,6 +17,13 @@ namespace platform::shell {
 int Run(Machine& m, std::string_view command_cp437) {
   if (dos::Confined()) return -1;
   std::string command = charset::Utf8FromCp437(command_cp437);
+#ifdef __EMSCRIPTEN__
+  // A browser page has no processes to start.
+  host::Diagnostic("there is no shell in the browser: SAY ... TO DOS did not run \"" + command +
+                   "\"");
+  (void)m;
+  return -1;
+#else
   m.host->HandOver();
   std::fflush(nullptr);
   pid_t child = fork();
@@ -32,6 +40,7 @@ int Run(Machine& m, std::string_view command_cp437) {
   m.host->TakeBack();
   m.video.dirty = true;
   return status;
+#endif
 }
 
 }  // namespace platform::shell

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Quillmark need, and only
-# those that are missing: on a machine that has them all it installs nothing.
+# those that are missing: on a machine that has them all it installs nothing. Packages
+# named on the command line are installed with them (scripts/setup-web.sh names the
+# browser build's). Then it sets up the browser build (scripts/setup-web.sh), whose
+# tests scripts/test.sh runs after the native ones.
 set -euo pipefail
 
 # Everything the build and the tests need, in one place.
@@ -32,6 +35,7 @@ PACKAGES=(
   file
   man-db
   groff-base
+  "$@"
 )
 
 missing=()
@@ -40,8 +44,15 @@ for pkg in "${PACKAGES[@]}"; do
   [ "$status" = "install ok installed" ] || missing+=("$pkg")
 done
 
+# The browser build's own setup calls this script with its packages, then builds its
+# libraries; a plain call ends with it.
+set_up_web() {
+  [ $# -gt 0 ] || exec "$(dirname "${BASH_SOURCE[0]}")/setup-web.sh"
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all ${#PACKAGES[@]} packages present"
+  set_up_web "$@"
   exit 0
 fi
 
@@ -65,3 +76,4 @@ export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+set_up_web "$@"

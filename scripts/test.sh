@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds (as scripts/build.sh) and runs every test with ctest.
-#   scripts/test.sh               -> build/, all tests
+#   scripts/test.sh               -> build/, all tests, then the browser build's
+#                                    (scripts/test-web.sh; scripts/setup.sh sets it up)
 #   scripts/test.sh --sanitize    -> build-sanitize/, all tests but those labelled "host"
-# Exits with ctest's status.
+# Exits non-zero when any of them fails.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,4 +26,7 @@ esac
 
 status=0
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${ctest_args[@]}" || status=$?
+if [ -z "${1:-}" ]; then
+  QM_NATIVE_QMARK="$dir/qmark" "$root/scripts/test-web.sh" || status=$?
+fi
 exit "$status"

@@ -2,10 +2,11 @@
 """Runs the golden program cases through the real qmark in the plain host.
 
 usage: run_programs.py --qmark PATH [--run PATH] [--display=HOST] [--filter TEXT]
-                       [--update] [--jobs N] [--keep] DIR
+                       [--update] [--jobs N] [--keep] [--skip CASE=REASON ...] DIR
 
 --run names the program under test instead of qmark (the editor cases run qmred),
---display its host (default plain).
+--display its host (default plain). --skip leaves out a case the program under test
+cannot run (the browser build has no shell), saying why.
 
 A case is DIR/**/NAME.qm with NAME.out (expected standard output) beside it, and
 optionally NAME.in, NAME.keys, NAME.args, NAME.screen, NAME.status, NAME.err,
@@ -17,7 +18,7 @@ a fresh temporary directory as
 
 Cases under a known/ folder are reported but never fail the run; cases under
 accepted/ must carry NAME.why. The last line printed is "N passed, N failed"
-(", N known" added when known cases ran); the exit status is 0 only when nothing
+(", N known" added when known cases ran, ", N skipped" when some were); the exit status is 0 only when nothing
 failed.
 """
 import argparse
@@ -370,6 +371,9 @@ def main():
                         help="write .out/.screen/.status (and an existing .err) from the actual results")
     parser.add_argument("--jobs", type=int, default=usable_cpus(), help="cases run at once")
     parser.add_argument("--keep", action="store_true", help="keep the working directories of failing cases")
+    parser.add_argument("--skip", action="append", default=[], metavar="CASE=REASON",
+                        help="do not run CASE (its name, e.g. statements/say_to_dos): the program "
+                             "under test cannot do what it needs, for REASON (shown)")
     parser.add_argument("dir", help="the folder of cases")
     args = parser.parse_args()
 
@@ -384,7 +388,16 @@ def main():
         print(f"run_programs: no folder {args.dir}", file=sys.stderr)
         return 2
 
+    skips = dict(item.split("=", 1) if "=" in item else (item, "") for item in args.skip)
     cases = [c for c in find_cases(root) if args.filter in c.name]
+    unknown = set(skips) - {c.name for c in find_cases(root)}
+    if unknown:
+        print(f"run_programs: --skip names no case: {', '.join(sorted(unknown))}", file=sys.stderr)
+        return 2
+    for case in cases:
+        if case.name in skips:
+            print(f"SKIP {case.name}: {skips[case.name]}")
+    cases = [c for c in cases if c.name not in skips]
     if not cases:
         print(f"no cases{' matching ' + repr(args.filter) if args.filter else ''} under {args.dir}")
 
@@ -404,6 +417,8 @@ def main():
             sys.stdout.flush()
 
     summary = f"{passed} passed, {failed} failed"
+    if skips:
+        summary += f", {len(skips)} skipped"
     if any(c.known for c in cases):
         summary += f", {known} known"
     print(summary)

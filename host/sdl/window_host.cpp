@@ -115,13 +115,10 @@ class WindowHost final : public LiveHost {
   window::Surface surface_;
 
   std::optional<ScreenView> view_;
-  std::vector<uint8_t> base_;  // the picture without the cursor
-  std::vector<uint8_t> rgb_;   // the picture on the window
-  std::vector<uint8_t> next_;
+  window::Picture picture_;      // what the window shows
   bool screen_changed_ = false;  // Present came since the last drawing
   bool surface_lost_ = false;    // resized: the surface must be taken afresh
   bool exposed_ = false;         // the window's pixels must be sent again
-  BlinkPhase drawn_phase_;
   Clock::time_point opened_ = Clock::now();
   Clock::time_point last_draw_{};
   Clock::duration frame_time_ = std::chrono::microseconds(16667);
@@ -175,11 +172,7 @@ BlinkPhase WindowHost::PhaseAt(Clock::time_point now) const {
 
 // True when the picture last drawn is no longer what the screen shows.
 bool WindowHost::PictureStale(Clock::time_point now) const {
-  if (!view_) return false;
-  if (screen_changed_) return true;
-  BlinkPhase phase = PhaseAt(now);
-  if (phase.cursor_on != drawn_phase_.cursor_on && window::CursorBlinks(*view_)) return true;
-  return phase.characters_on != drawn_phase_.characters_on && window::CharactersBlink(*view_);
+  return view_ && window::PictureStale(picture_, *view_, PhaseAt(now), screen_changed_);
 }
 
 void WindowHost::DrawIfDue(Clock::time_point now) {
@@ -192,7 +185,7 @@ void WindowHost::DrawIfDue(Clock::time_point now) {
     surface_lost_ = false;
     exposed_ = false;
     if (window::AttachSurface(window_, scaling_, surface_)) {
-      window::DrawWhole(window_, rgb_, surface_);
+      window::DrawWhole(window_, picture_.rgb, surface_);
     }
   }
   if (PictureStale(now) && now - last_draw_ >= frame_time_) Render(now);
@@ -205,28 +198,8 @@ void WindowHost::DrawIfDue(Clock::time_point now) {
 // Renders the screen (or, when only the cursor blinked, its cell) and sends what
 // changed to the window.
 void WindowHost::Render(Clock::time_point now) {
-  BlinkPhase phase = PhaseAt(now);
-  bool characters_same =
-      phase.characters_on == drawn_phase_.characters_on || !window::CharactersBlink(*view_);
-  Patch patch;
-  if (!screen_changed_ && characters_same && !rgb_.empty()) {
-    patch = window::CursorCell(*view_);
-    for (int y = patch.y0; y < patch.y1; ++y) {
-      auto at = long(y * kRenderWidth + patch.x0) * 3;
-      std::copy_n(base_.begin() + at, (patch.x1 - patch.x0) * 3, rgb_.begin() + at);
-    }
-    if (phase.cursor_on) window::DrawCursor(*view_, rgb_);
-  } else {
-    ScreenView without_cursor = *view_;
-    without_cursor.cursor_visible = false;
-    RenderScreen(without_cursor, phase.characters_on, base_);
-    next_ = base_;
-    if (phase.cursor_on) window::DrawCursor(*view_, next_);
-    patch = window::ChangedPatch(rgb_, next_);
-    rgb_.swap(next_);
-  }
-  window::DrawPatch(window_, rgb_, patch, surface_);
-  drawn_phase_ = phase;
+  Patch patch = window::RenderPicture(picture_, *view_, PhaseAt(now), screen_changed_);
+  window::DrawPatch(window_, picture_.rgb, patch, surface_);
   screen_changed_ = false;
   last_draw_ = now;
 }
@@ -238,16 +211,7 @@ Clock::time_point WindowHost::NextWake(Clock::time_point now) const {
   Clock::time_point wake = title_reset_at_;
   if (!view_) return wake;
   if (PictureStale(now)) return std::min(wake, std::max(now, last_draw_ + frame_time_));
-  Clock::duration half{};
-  if (window::CursorBlinks(*view_)) {
-    half = window::kCursorBlinkHalf;
-  } else if (window::CharactersBlink(*view_)) {
-    half = window::kCharacterBlinkHalf;
-  } else {
-    return wake;
-  }
-  auto elapsed = now - opened_;
-  return std::min(wake, opened_ + (elapsed / half + 1) * half);
+  return std::min(wake, window::NextBlink(*view_, opened_, now));
 }
 
 void WindowHost::Present(const ScreenView& view) {
@@ -298,11 +262,7 @@ std::optional<InputEvent> WindowHost::NextInput(Clock::time_point deadline) {
     if (quit_) return std::nullopt;
     auto now = Clock::now();
     DrawIfDue(now);
-    if (!queue_.empty()) {
-      InputEvent event = queue_.front();
-      queue_.pop_front();
-      return event;
-    }
+    if (auto event = TakeQueued()) return event;
     if (now >= deadline) return std::nullopt;
     WaitForEvent(std::min(deadline, NextWake(now)));
   }
@@ -483,13 +443,13 @@ void WindowHost::Notice(const std::string& title, Clock::time_point now) {
 
 // Ctrl+F5: the picture as shown, to the first free quillmark-NNN.png here.
 void WindowHost::SaveScreenshot(Clock::time_point now) {
-  if (rgb_.empty()) {
+  if (picture_.rgb.empty()) {
     if (!view_) return;
     Render(now);
   }
   std::string name = FreeScreenshotName();
   std::string error;
-  if (WritePng(name, kRenderWidth, kRenderHeight, rgb_, error)) {
+  if (WritePng(name, kRenderWidth, kRenderHeight, picture_.rgb, error)) {
     Notice("Saved " + name, now);
   } else {
     Diagnostic(error);

@@ -1,12 +1,11 @@
 // EXE code: the bytes after "EXE " run on the virtual PC's 8086 as a far procedure,
 // with the array stack as their data segment. Code that does not return within the
 // processor's budget, or that faults, is error 9 for the line; the run goes on.
-#include <bit>
-
 #include "interp/core/interpreter.h"
 #include "interp/core/statements.h"
 #include "interp/diag/end_of_run.h"
 #include "interp/diag/error_numbers.h"
+#include "platform/bit_cast.h"
 #include "platform/cpu/processor.h"
 #include "platform/video.h"
 
@@ -19,7 +18,7 @@ void CopyVariablesIn(Interpreter& in) {
   const NumericVariableTable& t = in.variables.numeric;
   for (int i = 1; i <= t.count; ++i) {
     in.machine.memory.Write32(platform::kVariableSegment + 4 * uint32_t(i),
-                              std::bit_cast<uint32_t>(t.values[std::size_t(i)]));
+                              platform::BitCast<uint32_t>(t.values[std::size_t(i)]));
   }
 }
 

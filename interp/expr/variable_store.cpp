@@ -21,9 +21,10 @@
 namespace interp {
 
 std::size_t NameIndex::Hash::operator()(std::string_view s) const noexcept {
-  std::size_t h = 1469598103934665603ULL;
+  // 64-bit FNV-1a, folded to size_t where that is narrower (wasm).
+  uint64_t h = 1469598103934665603ULL;
   for (char c : s) h = (h ^ uint8_t(c)) * 1099511628211ULL;
-  return h;
+  return std::size_t(h);
 }
 
 namespace {

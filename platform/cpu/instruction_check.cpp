@@ -10,7 +10,7 @@ bool IsPrefix(uint8_t b) {
   // ES CS SS DS FS GS, operand size, address size, LOCK, REPNE, REP
   constexpr uint8_t kPrefixes[] = {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65,
                                    0x66, 0x67, 0xF0, 0xF2, 0xF3};
-  return std::ranges::find(kPrefixes, b) != std::end(kPrefixes);
+  return std::find(std::begin(kPrefixes), std::end(kPrefixes), b) != std::end(kPrefixes);
 }
 
 bool IsStringOp(uint8_t op) {

@@ -1,10 +1,28 @@
 #include "platform/cpu/x86emu_library.h"
 
+#ifndef QM_X86EMU_STATIC
 #include <dlfcn.h>
+#endif
 
 namespace platform::cpu {
 namespace {
 
+#ifdef QM_X86EMU_STATIC
+// The browser build links the emulator in: there are no shared libraries to open.
+X86emuCalls Open(std::string&) {
+  return {&x86emu_new,
+          &x86emu_done,
+          &x86emu_reset,
+          &x86emu_run,
+          &x86emu_stop,
+          &x86emu_set_perm,
+          &x86emu_set_page,
+          &x86emu_set_code_handler,
+          &x86emu_set_intr_handler,
+          &x86emu_set_memio_handler,
+          &x86emu_set_seg_register};
+}
+#else
 template <typename Call>
 bool Find(void* library, const char* name, Call& call, std::string& error) {
   call = reinterpret_cast<Call>(dlsym(library, name));
@@ -32,6 +50,7 @@ X86emuCalls Open(std::string& error) {
   Find(library, "x86emu_set_seg_register", c.set_seg_register, error);
   return c;
 }
+#endif
 
 }  // namespace
 
