@@ -22,7 +22,7 @@ target_sources(qm_host PRIVATE ${web_host_sources})
 # The terminal needs ncurses and the SDL module a dynamic loader: the web host takes
 # their place.
 get_target_property(host_sources qm_host SOURCES)
-list(FILTER host_sources EXCLUDE REGEX ".*/host/(terminal_[a-z_]*|sdl_module)\\.cpp$")
+list(FILTER host_sources EXCLUDE REGEX ".*/host/(terminal/.*|sdl_module\\.cpp)$")
 set_target_properties(qm_host PROPERTIES SOURCES "${host_sources}")
 target_include_directories(qm_host PRIVATE ${web_includes})
 

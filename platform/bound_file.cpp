@@ -315,6 +315,11 @@ std::optional<std::string> OwnItemPath(const Item& item, std::string& error) {
   if (auto it = made.find(item.offset); it != made.end()) return it->second;
   auto bytes = ReadOwnItem(item, error);
   if (!bytes) return std::nullopt;
+#ifdef __EMSCRIPTEN__
+  // The browser build is never a bound file, so it carries no item to load.
+  error = "cannot hold " + item.name + " in memory in the browser";
+  return std::nullopt;
+#else
   int fd = memfd_create(item.name.c_str(), MFD_CLOEXEC);
   if (fd < 0 || !WriteFd(fd, *bytes)) {
     error = "cannot hold " + item.name + " in memory (" + ErrorText() + ")";
@@ -323,6 +328,7 @@ std::optional<std::string> OwnItemPath(const Item& item, std::string& error) {
   }
   // The descriptor stays open for the run: the path names it.
   return made[item.offset] = "/proc/self/fd/" + std::to_string(fd);
+#endif
 }
 
 }  // namespace platform::bound

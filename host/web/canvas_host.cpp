@@ -12,7 +12,7 @@
 #include "host/live_host.h"
 #include "host/pc_keys.h"
 #include "host/sdl_module.h"
-#include "host/terminal_host.h"
+#include "host/terminal/terminal_host.h"
 #include "host/utf8.h"
 #include "host/web/page_bridge.h"
 #include "host/window_host.h"
