@@ -157,10 +157,13 @@ async function main() {
     // on the random number) equals the native one.
     await loadExample(page, 'guess.qm');
     await run(page);
-    await page.keyboard.type('50');
-    await page.keyboard.press('Enter');
     const echo = guess.screen.findIndex((line) => line.includes('Your guess? 50'));
     check(echo >= 0, 'guess: the native screen shows the guess');
+    // The keys go to a program that has started to show its screen (on a loaded
+    // machine the page may take a while to get there).
+    await canvasMatches(page, guess.shot, echo * 16, 20);
+    await page.keyboard.type('50');
+    await page.keyboard.press('Enter');
     check(await canvasMatches(page, guess.shot, (echo + 1) * 16, 10) === 0,
           'guess: the typed guess shows on the canvas as in the native screenshot');
     const idle = await busyShare(page, 3);
