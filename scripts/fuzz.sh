@@ -59,12 +59,12 @@ for name in "${targets[@]}"; do
   "$dir/fuzz/$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
     -dict="$root/fuzz/quillmark.dict" -artifact_prefix="$findings/" -print_final_stats=1 \
     "$@" "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
-  runs="$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')"
+  runs="$(grep -aoE '^#[0-9]+' "$log" | tail -1 | tr -d '#')"
   if [ "$status" -eq 0 ]; then
     echo "fuzz: $name: ${runs:-0} runs in ${seconds} s, nothing found"
   else
     echo "fuzz: $name: FOUND something after ${runs:-0} runs (status $status); the report:"
-    grep -E -A40 '^==[0-9]+==ERROR|runtime error|^==[0-9]+== ERROR|ALARM|out-of-memory|deadly signal' \
+    grep -aE -A40 '^==[0-9]+==ERROR|runtime error|^==[0-9]+== ERROR|ALARM|out-of-memory|deadly signal' \
       "$log" | head -60 || tail -40 "$log"
     echo "fuzz: the input is in $findings/, the whole log in $log"
     failed+=("$name")
