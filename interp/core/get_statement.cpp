@@ -51,6 +51,9 @@ struct GetWords {
 GetWords ScanWords(std::string_view u, std::vector<std::string>& words) {
   GetWords g;
   GetForm& f = g.form;
+  // A WHEN action keeps the blanks that pad it to its field: words split from them
+  // would be empty, and the last one would take the name's place.
+  u = common::TrimRight(u);
   if (u.size() >= 9 && u.substr(u.size() - 9) == "FROM FILE") {
     u.remove_suffix(std::min<std::size_t>(u.size(), 10));
     f.from_file = true;
