@@ -25,11 +25,6 @@ constexpr auto kRestSlice = std::chrono::milliseconds(20);
 constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
 constexpr uint32_t kTicksPerDay = 0x1800B0;
 
-Steady::duration Span(double seconds) {
-  seconds = seconds > 0 ? std::min(seconds, kLongestWaitSeconds) : 0;  // NaN too
-  return std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
-}
-
 // Year, month and day of a day counted from 1970-01-01 (proleptic Gregorian).
 void CivilFromDays(long days, DateTime& t) {
   days += 719468;
@@ -68,6 +63,11 @@ LocalNow ReadLocalTime() {
 }
 
 }  // namespace
+
+std::chrono::steady_clock::duration Span(double seconds) {
+  seconds = seconds > 0 ? std::min(seconds, kLongestWaitSeconds) : 0;  // NaN too
+  return std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
+}
 
 double SecondsSinceMidnight(const Machine& m) {
   if (m.clock.virtual_time) {

@@ -33,6 +33,10 @@ struct DateTime {
 double SecondsSinceMidnight(const Machine& m);
 DateTime Now(const Machine& m);
 
+// `seconds` as a span of the steady clock: none for a negative span (or NaN), and at
+// most the longest wait.
+std::chrono::steady_clock::duration Span(double seconds);
+
 // Seconds since the run began (the sound log's time base).
 double RunSeconds(const Machine& m);
 

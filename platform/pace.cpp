@@ -40,10 +40,8 @@ void RestOnVirtualClock(Machine& m, double seconds) {
 void RestOnRealClock(Machine& m, double seconds) {
   PaceState& p = m.pace;
   auto now = Steady::now();
-  auto lag =
-      std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kCatchUpSeconds));
-  if (p.due < now - lag) p.due = now;
-  p.due += std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
+  if (p.due < now - clock::Span(kCatchUpSeconds)) p.due = now;
+  p.due += clock::Span(seconds);
   if (p.due > now) clock::RestUntil(m, p.due);
 }
 
