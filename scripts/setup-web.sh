@@ -11,8 +11,8 @@ shopt -s inherit_errexit
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${QM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmark-web}"
 
-# dpkg-dev unpacks the source packages.
-"$root/scripts/setup.sh" emscripten chromium dpkg-dev
+# setup.sh's own list holds dpkg-dev, which unpacks the source packages.
+"$root/scripts/setup.sh" emscripten chromium
 
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 

@@ -389,8 +389,9 @@ def main():
         return 2
 
     skips = dict(item.split("=", 1) if "=" in item else (item, "") for item in args.skip)
-    cases = [c for c in find_cases(root) if args.filter in c.name]
-    unknown = set(skips) - {c.name for c in find_cases(root)}
+    all_cases = find_cases(root)
+    cases = [c for c in all_cases if args.filter in c.name]
+    unknown = set(skips) - {c.name for c in all_cases}
     if unknown:
         print(f"run_programs: --skip names no case: {', '.join(sorted(unknown))}", file=sys.stderr)
         return 2

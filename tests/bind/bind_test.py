@@ -17,7 +17,6 @@ The last line printed is "N passed, N failed".
 import argparse
 import os
 import re
-import shlex
 import shutil
 import signal
 import struct
@@ -29,6 +28,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 PROGRAMS = ROOT / "tests" / "programs"
+sys.path.insert(0, str(ROOT / "tests"))
+import run_programs  # noqa: E402
 TIMEOUT_S = 20
 SIGNATURE = b"QUILLMARK-BOUND\x01"
 
@@ -64,11 +65,10 @@ def check(ok, title, detail=""):
         print(f"FAIL {title}\n{detail}".rstrip())
 
 
-def run(command, cwd, stdin=b"", env_extra=None):
+def run(command, cwd, stdin=b""):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
-    env.update(env_extra or {})
     return subprocess.run(command, cwd=cwd, input=stdin, capture_output=True, timeout=TIMEOUT_S, env=env)
 
 
@@ -99,9 +99,8 @@ def case_options(base):
     keys = base.with_suffix(".keys")
     if keys.exists():
         options.append(f"--keys={keys}")
-    args = base.with_suffix(".args")
-    words = shlex.split(args.read_text()) if args.exists() else ["$PROG"]
-    options += [w for w in words if w != "$PROG"]
+    case = run_programs.Case(PROGRAMS, base.with_suffix(".qm"))
+    options += [w for w in run_programs.read_args(case) if w != case.qm.name]
     stdin = base.with_suffix(".in")
     return options, stdin.read_bytes() if stdin.exists() else b""
 

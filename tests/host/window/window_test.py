@@ -381,18 +381,13 @@ def case_closing_the_window(qmark, work):
         live.stop()
 
 
-def window_title(live):
-    return subprocess.run(["xdotool", "getwindowname", live.window],
-                          capture_output=True, text=True).stdout.strip()
-
-
 def case_pace_keys(qmark, work):
     """Ctrl+F11 and Ctrl+F12 lower and raise the pace, and the title shows it."""
     (work / "busy.qm").write_text('LOOP\n  X = X + 1\nCYCLE\n')
     live = Live(qmark, work, ["--pace=1000", "busy.qm"])
     try:
         def title_says(pace):
-            return lambda: f"- {pace} statements a second" in window_title(live)
+            return lambda: f"- {pace} statements a second" in live.title()
         until("the pace in the title", title_says(1000))
         live.xdotool("key", "ctrl+F12")
         until("a faster pace", title_says(2000))
