@@ -269,9 +269,14 @@ constexpr std::array<StatementPlan::Procedure, kRows> RowProcedures(std::index_s
 }
 constexpr auto kRowProcedures = RowProcedures(std::make_index_sequence<kRows>());
 
+// The procedure of the plan's row: the row's own, or the choice made at each run.
+StatementPlan::Procedure ProcedureFor(const StatementPlan& plan) {
+  return plan.row >= 0 ? kRowProcedures[std::size_t(plan.row)] : DispatchRow;
+}
+
 void RunWarned(Interpreter& in, StatementPlan& plan) {
   for (const TrapNote& note : plan.traps) Warn(in, note);
-  plan.unwarned(in, plan);
+  ProcedureFor(plan)(in, plan);
 }
 
 StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
@@ -282,16 +287,13 @@ StatementPlan CompileStatement(Interpreter& in, std::string_view s) {
   Statement st{plan.text, plan.upper, &plan};
   plan.row = FirstTextRow(in, st, 0, past_the_end);
   if (plan.row < 0) plan.later_row = FirstTextRow(in, st, past_the_end + 1, kRows);
-  plan.run = plan.row >= 0 ? kRowProcedures[std::size_t(plan.row)] : DispatchRow;
+  plan.run = ProcedureFor(plan);
   int chosen = plan.row >= 0 ? plan.row : plan.later_row;
   if (chosen >= 0 && kDispatchTable[std::size_t(chosen)].handler == Assign) {
     plan.assignment = std::make_unique<AssignmentPlan>(CompileAssignment(in, plan.text));
   }
   if (in.warnings.enabled) plan.traps = StatementTraps(plan.text);
-  if (!plan.traps.empty()) {
-    plan.unwarned = plan.run;
-    plan.run = RunWarned;
-  }
+  if (!plan.traps.empty()) plan.run = RunWarned;
   return plan;
 }
 

@@ -65,9 +65,8 @@ struct StatementPlan {
   std::shared_ptr<ConditionPlan> condition;
   bool negated = false;
   // Under --warn, what the statement's own words show (warnings.h): `run` reports
-  // them, then runs `unwarned`.
+  // them, then runs the row's procedure.
   std::vector<TrapNote> traps;
-  Procedure unwarned = nullptr;
 };
 
 AssignmentPlan CompileAssignment(Interpreter& in, std::string_view s);

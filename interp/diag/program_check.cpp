@@ -56,7 +56,7 @@ void CheckProgram(Interpreter& in, std::string_view tail) {
     w.checking_line = line;
     CheckStatement(in, statement);
   }
-  EndInterpreter(in, w.reported > 0 ? platform::kExitError : platform::kExitNormal);
+  EndInterpreter(in, !w.seen.empty() ? platform::kExitError : platform::kExitNormal);
 }
 
 }  // namespace interp

@@ -7,6 +7,7 @@
 #include "interp/core/interpreter.h"
 #include "interp/core/preprocess.h"
 #include "interp/core/statements.h"
+#include "interp/core/walk.h"
 #include "platform/charset.h"
 
 namespace interp {
@@ -69,7 +70,6 @@ std::string Filled(std::string_view text, const TrapNote& note) {
 void Report(Interpreter& in, int line, const TrapNote& note) {
   WarningState& w = in.warnings;
   if (!w.seen.emplace(line, note.trap).second) return;
-  ++w.reported;
   const TrapText& t = TextOf(note.trap);
   // A line typed in Immediate mode has no number.
   std::string place = line > 0 ? "line " + std::to_string(line) + ": " : std::string();
@@ -115,11 +115,10 @@ void AddOneLineIf(std::string_view s, std::string_view u, std::vector<TrapNote>&
 
 // DRAW TRIANGLE (x1, y1) TO (x2, y2) TO (x3, y3): each TO in capitals.
 void AddTriangleTo(std::string_view s, std::string_view u, std::vector<TrapNote>& notes) {
-  std::size_t start = u.find("TRIANGLE");
-  if (u.substr(0, 5) != "DRAW " || start == std::string_view::npos ||
-      common::TrimLeft(u.substr(5)).substr(0, 8) != "TRIANGLE") {
+  if (u.substr(0, 5) != "DRAW " || common::TrimLeft(u.substr(5)).substr(0, 8) != "TRIANGLE") {
     return;
   }
+  std::size_t start = u.find("TRIANGLE");
   for (std::size_t at = u.find(") TO ", start); at != std::string_view::npos;
        at = u.find(") TO ", at + 1)) {
     if (s.substr(at + 2, 3) == "TO ") continue;
@@ -133,7 +132,7 @@ void AddTriangleTo(std::string_view s, std::string_view u, std::vector<TrapNote>
 
 int PlaceOfStatement(const Interpreter& in) {
   const HowToContext& c = in.context;
-  if (c.in_how_to == 1 && c.how_to_number >= 1 && c.how_to_number <= in.how_to.count) {
+  if (InBody(in) && c.how_to_number >= 1 && c.how_to_number <= in.how_to.count) {
     return in.how_to.subprograms[std::size_t(c.how_to_number)].header_line + c.how_to_line;
   }
   return in.current_line;

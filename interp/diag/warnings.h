@@ -41,11 +41,10 @@ struct TrapNote {
 };
 
 struct WarningState {
-  bool enabled = false;   // --warn: reported as the statements run
-  bool checking = false;  // --check: reported as the lines are read
-  int checking_line = 0;  // the line being read (0 while the program loads)
-  std::set<std::pair<int, Trap>> seen;
-  int reported = 0;
+  bool enabled = false;                 // --warn: reported as the statements run
+  bool checking = false;                // --check: reported as the lines are read
+  int checking_line = 0;                // the line being read (0 while the program loads)
+  std::set<std::pair<int, Trap>> seen;  // each place and kind reported
 };
 
 // The line of the statement running now: in a HOW TO body, the body's own line.

@@ -134,7 +134,7 @@ const std::string* LostOperand(const ScanReader& r, const NumericPlan& plan) {
 
 void AddTrap(Interpreter& in, NumericPlan& plan, TrapNote note) {
   NoteTrap(in, note);
-  plan.traps.push_back(std::move(note));
+  if (in.warnings.enabled) plan.traps.push_back(std::move(note));  // read by RunWarned alone
 }
 
 // A name read right after typed characters: a sign is lost, and so is a number
@@ -344,7 +344,7 @@ NumericPlan CompileNumeric(Interpreter& in, std::string_view e) {
     }
   }
   plan.run = ProcedureFor(plan);
-  if (in.warnings.enabled && !plan.traps.empty()) plan.run = RunWarned;
+  if (!plan.traps.empty()) plan.run = RunWarned;
   return plan;
 }
 

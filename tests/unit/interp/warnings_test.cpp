@@ -77,6 +77,7 @@ TEST(Warnings, NumericScansShowDroppedMinusesAndNumbersWithE) {
   };
   for (const Case& c : cases) {
     testing::World w;
+    w.in.warnings.enabled = true;  // a plan keeps its traps for --warn alone
     ExpectNotes(NumericExpressionPlan(w.in, c.text)->traps, c);
   }
 }
@@ -88,10 +89,10 @@ TEST(Warnings, APlaceAndKindIsReportedOnce) {
   Warn(w.in, Trap::Total, "TOTAL(A)");
   Warn(w.in, Trap::Total, "TOTAL(A)");
   Warn(w.in, Trap::MinusDropped, "-X", "X");
-  EXPECT_EQ(w.in.warnings.reported, 2);
+  EXPECT_EQ(w.in.warnings.seen.size(), 2u);
   w.in.current_line = 4;
   Warn(w.in, Trap::Total, "TOTAL(A)");
-  EXPECT_EQ(w.in.warnings.reported, 3);
+  EXPECT_EQ(w.in.warnings.seen.size(), 3u);
 }
 
 TEST(Warnings, NothingIsReportedWithoutWarnOrCheck) {
@@ -99,7 +100,7 @@ TEST(Warnings, NothingIsReportedWithoutWarnOrCheck) {
   w.in.current_line = 3;
   Warn(w.in, Trap::Total, "TOTAL(A)");
   NoteTrap(w.in, {Trap::Total, "TOTAL(A)", {}});
-  EXPECT_EQ(w.in.warnings.reported, 0);
+  EXPECT_EQ(w.in.warnings.seen.size(), 0u);
 }
 
 }  // namespace
