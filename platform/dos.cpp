@@ -368,17 +368,13 @@ bool File::OpenRead(std::string_view dos_name) {
 
 bool File::OpenBoundResource(std::string_view dos_name) {
   Close();
-  const bound::BoundFile* program = bound::OwnBoundFile();
-  if (!program) return false;
-  for (const bound::Item& item : program->items) {
-    if (item.kind != bound::ItemKind::ResourceFile || !FoldedEqual(item.name, dos_name)) continue;
-    std::string error;
-    auto path = bound::OwnItemPath(item, error);
-    if (!path) host::Diagnostic(error);
-    f_ = path ? std::fopen(path->c_str(), "rb") : nullptr;
-    return f_ != nullptr;
-  }
-  return false;
+  const bound::Item* item = bound::FindOwnItem(bound::ItemKind::ResourceFile);
+  if (!item || !FoldedEqual(item->name, dos_name)) return false;
+  std::string error;
+  auto path = bound::OwnItemPath(*item, error);
+  if (!path) host::Diagnostic(error);
+  f_ = path ? std::fopen(path->c_str(), "rb") : nullptr;
+  return f_ != nullptr;
 }
 
 bool File::OpenWrite(std::string_view dos_name) {

@@ -95,7 +95,11 @@ std::string UnmappedMessage(std::string_view dos_name, const Unmapped& unmapped)
 }  // namespace
 
 Text Decode(std::string_view file_bytes) {
-  Text text{SplitLines(file_bytes), {}};
+  return DecodeLines(SplitLines(file_bytes));
+}
+
+Text DecodeLines(std::vector<std::string> lines) {
+  Text text{std::move(lines), {}};
   if (!IsUtf8Text(text.lines)) return text;
   std::string& first = text.lines.front();
   if (first.starts_with(kByteOrderMark)) first.erase(0, kByteOrderMark.size());
@@ -107,8 +111,9 @@ Text Decode(std::string_view file_bytes) {
   return text;
 }
 
-std::vector<std::string> DecodeReporting(std::string_view file_bytes, std::string_view dos_name) {
-  Text text = Decode(file_bytes);
+std::vector<std::string> DecodeReporting(std::vector<std::string> lines,
+                                         std::string_view dos_name) {
+  Text text = DecodeLines(std::move(lines));
   for (const Unmapped& unmapped : text.unmapped) {
     host::Diagnostic(UnmappedMessage(dos_name, unmapped));
   }
@@ -119,7 +124,7 @@ std::optional<std::vector<std::string>> Read(std::string_view dos_name) {
   dos::File file;
   std::string bytes;
   if (!file.OpenRead(dos_name) || !file.ReadAll(bytes)) return std::nullopt;
-  return DecodeReporting(bytes, dos_name);
+  return DecodeReporting(SplitLines(bytes), dos_name);
 }
 
 }  // namespace platform::program_text

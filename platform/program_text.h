@@ -33,9 +33,12 @@ std::vector<std::string> SplitLines(std::string_view file_bytes);
 // each character becomes its code; any other text stays as it is.
 Text Decode(std::string_view file_bytes);
 
-// Decode's lines, each line of its `unmapped` named on standard error as a line of
-// the program file `dos_name`.
-std::vector<std::string> DecodeReporting(std::string_view file_bytes, std::string_view dos_name);
+// The same for a file's physical lines (SplitLines), already split.
+Text DecodeLines(std::vector<std::string> lines);
+
+// DecodeLines's lines, each line of its `unmapped` named on standard error as a line
+// of the program file `dos_name`.
+std::vector<std::string> DecodeReporting(std::vector<std::string> lines, std::string_view dos_name);
 
 // The lines of the program file `dos_name` as DecodeReporting gives them. Nothing when
 // the file cannot be read.

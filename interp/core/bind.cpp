@@ -43,9 +43,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& args) {
 
 // The program file as qmark finds it: a name without a "." anywhere gets ".QM".
 std::string ProgramDosName(const std::string& program) {
-  std::string name = platform::charset::Cp437FromUtf8(program);
-  if (name.find('.') == std::string::npos) name += ".QM";
-  return name;
+  return WithProgramExtension(platform::charset::Cp437FromUtf8(program));
 }
 
 // The program's name without its extension, in the current folder.
@@ -145,9 +143,9 @@ int BindCommand(const std::vector<std::string>& args) {
   std::string bytes;
   if (!file.OpenRead(dos_name) || !file.ReadAll(bytes)) return Refuse("cannot read " + program);
   file.Close();
-  Loaded loaded = LoadAsRunWould(platform::program_text::DecodeReporting(bytes, dos_name));
-  if (!loaded.failure.empty()) return Refuse(program + " does not load: " + loaded.failure);
   std::vector<std::string> lines = platform::program_text::SplitLines(bytes);
+  Loaded loaded = LoadAsRunWould(platform::program_text::DecodeReporting(lines, dos_name));
+  if (!loaded.failure.empty()) return Refuse(program + " does not load: " + loaded.failure);
   if (std::string why = TooLarge(lines); !why.empty())
     return Refuse(program + " cannot be bound: " + why);
 

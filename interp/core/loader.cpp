@@ -154,16 +154,18 @@ void ProcessPass(Interpreter& in, int last) {
 
 }  // namespace
 
-// The lines hold no line end or Ctrl-Z, so they split again into themselves; the
-// decoding looks at the whole text, as it does at a file's.
+// The decoding looks at all the lines together, as it does at a file's.
 std::vector<std::string> ReadBoundProgram(const platform::bound::BoundFile& file) {
-  std::string text;
-  for (const std::string& line : file.lines) text += line + "\r\n";
-  return platform::program_text::Decode(text).lines;
+  return platform::program_text::DecodeLines(file.lines).lines;
+}
+
+std::string WithProgramExtension(std::string name) {
+  if (name.find('.') == std::string::npos) name += ".QM";
+  return name;
 }
 
 std::optional<std::vector<std::string>> ReadProgramFile(std::string& name) {
-  if (name.find('.') == std::string::npos) name += ".QM";
+  name = WithProgramExtension(std::move(name));
   return platform::program_text::Read(name);
 }
 

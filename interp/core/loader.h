@@ -13,6 +13,9 @@ namespace interp {
 
 struct Interpreter;
 
+// A program's file name as a run opens it: ".QM" added to a name without a point.
+std::string WithProgramExtension(std::string name);
+
 // Reads the program file `name` (".QM" added to a name without a point) as
 // platform::program_text reads it; nothing when it cannot be opened or read.
 std::optional<std::vector<std::string>> ReadProgramFile(std::string& name);
