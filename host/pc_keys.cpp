@@ -192,14 +192,15 @@ InputEvent KeyEvent(KeyName key) {
   return event;
 }
 
-}  // namespace
-
+// The key at a USB usage (an SDL scancode); nothing for keys a PC keyboard lacks.
 std::optional<PcKey> PcKeyOf(int usage) {
   if (usage < 0 || usage >= kUsages) return std::nullopt;
   PcKey key = kTable.keys[std::size_t(usage)];
   if (key.make == 0) return std::nullopt;
   return key;
 }
+
+}  // namespace
 
 int UsageOfCode(std::string_view code) {
   for (const Row& row : kRows) {

@@ -16,9 +16,6 @@ struct PcKey {
   bool extended = false;  // sent with E0 (grey keys, right Ctrl and Alt ...)
 };
 
-// The key at a USB usage (an SDL scancode); nothing for keys a PC keyboard lacks.
-std::optional<PcKey> PcKeyOf(int usage);
-
 // The USB usage of a browser's KeyboardEvent.code ("KeyA", "ArrowUp"); -1 if none.
 int UsageOfCode(std::string_view code);
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -41,9 +42,20 @@ template <typename Number, typename Convert>
 DecimalRead Read(const char* first, const char* last, Number& value, Convert convert) {
   const char* end = NumberEnd(first, last);
   if (end == first) return {first, std::errc::invalid_argument};
-  std::string text(first, end);
+  // The C library reads up to a NUL: a copy, on the stack for every usual length.
+  char buffer[64];
+  std::string longer;
+  const char* text = buffer;
+  auto length = std::size_t(end - first);
+  if (length < sizeof buffer) {
+    std::memcpy(buffer, first, length);
+    buffer[length] = '\0';
+  } else {
+    longer.assign(first, end);
+    text = longer.c_str();
+  }
   errno = 0;
-  Number read = convert(text.c_str(), nullptr);
+  Number read = convert(text, nullptr);
   // Subnormal results also set ERANGE; only infinity and a lost non-zero are out of range.
   if (errno == ERANGE && (std::isinf(read) || read == 0)) {
     return {end, std::errc::result_out_of_range};

@@ -31,8 +31,8 @@ std::string ScreenText(const Machine& m) {
   return text;
 }
 
-}  // namespace
-
+// Writes `bytes` as the whole of the file at `path`; false, with errno telling why,
+// when it cannot.
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -42,6 +42,8 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
   errno = write_error;  // the reason the write failed, not what closing left
   return ok;
 }
+
+}  // namespace
 
 void WriteOutput(Machine& m, std::string_view what, const std::string& path,
                  std::string_view bytes) {

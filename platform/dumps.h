@@ -30,10 +30,6 @@ void WriteDump(Machine& m, DumpKind kind, const std::string& path);
 // Writes every dump the options ask for, once per run (later calls do nothing).
 void WriteFinalDumps(Machine& m);
 
-// Writes `bytes` as the whole of the file at `path`; false, with errno telling why,
-// when it cannot.
-bool WriteWholeFile(const std::string& path, std::string_view bytes);
-
 // Writes `bytes` as the file `what` (say "record") the run was asked for; one that
 // cannot be written is reported as ReportUnwritten says.
 void WriteOutput(Machine& m, std::string_view what, const std::string& path,

@@ -268,7 +268,6 @@ function keyEvent(kind, e) {
     leftAlt: e.altKey && e.code !== 'AltRight' && !e.getModifierState('AltGraph'),
     altGr: e.getModifierState('AltGraph'),
     numLock: e.getModifierState('NumLock'),
-    repeat: e.repeat,
   };
 }
 

@@ -419,13 +419,11 @@ bool WindowHost::HostKey(const SDL_KeyboardEvent& key) {
 void WindowHost::ShowPace(double statements_per_second) {
   bool paced = statements_per_second > 0;
   title_ = PaceTitle(statements_per_second);
-  if (paced || paced_) {
-    if (paced) {
-      SDL_SetWindowTitle(window_, title_.c_str());
-      title_reset_at_ = kNever;
-    } else {
-      Notice(std::string(kTitle) + " - full speed", Clock::now());
-    }
+  if (paced) {
+    SDL_SetWindowTitle(window_, title_.c_str());
+    title_reset_at_ = kNever;
+  } else if (paced_) {
+    Notice(std::string(kTitle) + " - full speed", Clock::now());
   }
   paced_ = paced;
 }

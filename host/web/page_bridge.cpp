@@ -14,8 +14,7 @@ EM_JS(int, qm_page_attached, (), { return Module.page ? 1 : 0; });
 EM_JS(int, qm_page_take_event, (int* fields, char* code, int code_size, char* key, int key_size), {
   const e = Module.page.takeEvent();
   if (!e) return 0;
-  const flags = (e.ctrl ? 1 : 0) | (e.leftAlt ? 2 : 0) | (e.altGr ? 4 : 0) |
-                (e.numLock ? 8 : 0) | (e.repeat ? 16 : 0);
+  const flags = (e.ctrl ? 1 : 0) | (e.leftAlt ? 2 : 0) | (e.altGr ? 4 : 0) | (e.numLock ? 8 : 0);
   HEAP32.set([e.kind, e.x | 0, e.y | 0, e.button | 0, e.down ? 1 : 0, flags], fields >> 2);
   stringToUTF8(e.code || "", code, code_size);
   stringToUTF8(e.key || "", key, key_size);
@@ -58,7 +57,6 @@ PageEvent TakePageEvent() {
   event.left_alt = flags & 2;
   event.alt_gr = flags & 4;
   event.num_lock = flags & 8;
-  event.repeat = flags & 16;
   event.code = code;
   event.key = key;
   return event;

@@ -19,7 +19,7 @@ struct PageEvent {
   int x = 0, y = 0;   // MouseMove: a point of the 640 x 400 picture
   int button = 0;     // MouseButton: 0 left, 1 right
   bool down = false;  // MouseButton
-  bool ctrl = false, left_alt = false, alt_gr = false, num_lock = false, repeat = false;
+  bool ctrl = false, left_alt = false, alt_gr = false, num_lock = false;
   std::string code;  // KeyDown, KeyUp: KeyboardEvent.code
   std::string key;   // KeyDown: KeyboardEvent.key (a character, or a key's name)
 };
