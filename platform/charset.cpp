@@ -49,22 +49,48 @@ constexpr std::pair<char32_t, uint8_t> kExtraCodes[] = {
 };
 
 // Unicode to code page 437 for the glyphs, sorted for a binary search. Code 0 is
-// left out: its blank is the blank of 20h.
-struct ReverseTable {
-  std::array<std::pair<char32_t, uint8_t>, 255 + std::size(kExtraCodes)> entries{};
+// left out: its blank is the blank of 20h. Made by the compiler, so no run sorts it.
+using ReverseTable = std::array<std::pair<char32_t, uint8_t>, 255 + std::size(kExtraCodes)>;
 
-  ReverseTable() {
-    std::size_t n = 0;
-    for (int code = 1; code < 256; ++code) entries[n++] = {kGlyphs[code], uint8_t(code)};
-    for (auto extra : kExtraCodes) entries[n++] = extra;
-    std::sort(entries.begin(), entries.end());
+constexpr ReverseTable MakeReverseTable() {
+  ReverseTable entries{};
+  std::size_t n = 0;
+  for (int code = 1; code < 256; ++code) entries[n++] = {kGlyphs[code], uint8_t(code)};
+  for (auto extra : kExtraCodes) entries[n++] = extra;
+  for (std::size_t i = 1; i < n; ++i) {  // an insertion sort: every toolchain runs it here
+    for (std::size_t j = i; j > 0 && entries[j] < entries[j - 1]; --j) {
+      std::swap(entries[j], entries[j - 1]);
+    }
   }
-};
-
-const ReverseTable& Reverse() {
-  static const ReverseTable table;
-  return table;
+  return entries;
 }
+
+constexpr ReverseTable kReverse = MakeReverseTable();
+
+constexpr int CodeOf(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return int(ch);
+  auto it = std::lower_bound(kReverse.begin(), kReverse.end(), std::pair<char32_t, uint8_t>{ch, 0});
+  if (it == kReverse.end() || it->first != ch) return -1;
+  return it->second;
+}
+
+// Small letters as their capitals, for the codes whose glyphs are letters of
+// ASCII or Latin-1 (where a small letter lies 20h above its capital, except ÷)
+// with a capital in the table.
+constexpr std::array<uint8_t, 256> MakeCapitalTable() {
+  std::array<uint8_t, 256> capital{};
+  for (int code = 0; code < 256; ++code) {
+    capital[code] = uint8_t(code);
+    char32_t glyph = kGlyphs[code];
+    bool small =
+        (glyph >= U'a' && glyph <= U'z') || (glyph >= 0xE0 && glyph <= 0xFE && glyph != 0xF7);
+    int partner = small ? CodeOf(glyph - 0x20) : -1;
+    if (partner > 0) capital[code] = uint8_t(partner);
+  }
+  return capital;
+}
+
+constexpr std::array<uint8_t, 256> kCapitals = MakeCapitalTable();
 
 }  // namespace
 
@@ -77,38 +103,11 @@ const char32_t* GlyphTable() {
 }
 
 int Cp437Of(char32_t ch) {
-  if (ch >= 0x20 && ch < 0x7F) return int(ch);
-  const auto& entries = Reverse().entries;
-  auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<char32_t, uint8_t>{ch, 0});
-  if (it == entries.end() || it->first != ch) return -1;
-  return it->second;
+  return CodeOf(ch);
 }
 
-namespace {
-
-// Small letters as their capitals, for the codes whose glyphs are letters of
-// ASCII or Latin-1 (where a small letter lies 20h above its capital, except ÷)
-// with a capital in the table.
-struct CapitalTable {
-  std::array<uint8_t, 256> capital{};
-
-  CapitalTable() {
-    for (int code = 0; code < 256; ++code) {
-      capital[code] = uint8_t(code);
-      char32_t glyph = kGlyphs[code];
-      bool small =
-          (glyph >= U'a' && glyph <= U'z') || (glyph >= 0xE0 && glyph <= 0xFE && glyph != 0xF7);
-      int partner = small ? Cp437Of(glyph - 0x20) : -1;
-      if (partner > 0) capital[code] = uint8_t(partner);
-    }
-  }
-};
-
-}  // namespace
-
 uint8_t CapitalOf(uint8_t code) {
-  static const CapitalTable table;
-  return table.capital[code];
+  return kCapitals[code];
 }
 
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t pos, char32_t& ch) {

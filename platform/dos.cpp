@@ -1,7 +1,8 @@
 // DOS names reach the host through one mapping: the drive letter is dropped, `\` and
 // `/` both separate components, and each component is looked up in its directory
-// without regard to case. An exact spelling wins; among case variants the first in
-// byte order is taken, so the result does not depend on the order of the directory.
+// without regard to case. An exact spelling wins, then the spelling the user typed on
+// the command line; among other case variants the first in byte order is taken, so the
+// result does not depend on the order of the directory.
 // Names are code page 437 on the DOS side and UTF-8 on the host; a host character
 // that the code page lacks shows as "?" and is matched by that "?".
 #include "platform/dos.h"
@@ -133,14 +134,33 @@ std::string DosForm(std::string_view host_name) {
   return DosForm(host_name, whole);
 }
 
+// AddTypedSpelling's names.
+std::vector<SplitName> typed_spellings;
+
+bool SameButForCase(const SplitName& a, const SplitName& b) {
+  return a.from_root == b.from_root &&
+         std::equal(a.dos_components.begin(), a.dos_components.end(), b.dos_components.begin(),
+                    b.dos_components.end(), FoldedEqual);
+}
+
+const SplitName* TypedSpellingOf(const SplitName& name) {
+  for (const SplitName& typed : typed_spellings) {
+    if (SameButForCase(typed, name)) return &typed;
+  }
+  return nullptr;
+}
+
 // The entry of `dir` that `component` (`dos_component` in code page 437) names, as
-// the host spells it. The exact spelling wins, then a name that differs only in
-// letter case, then one whose characters outside the code page stand as "?"; among
-// equals the first in byte order.
+// the host spells it. The exact spelling wins, then the one typed on the command
+// line (`typed`, when given), then a name that differs only in letter case, then one
+// whose characters outside the code page stand as "?"; among equals the first in byte
+// order.
 std::optional<std::string> MatchIn(const std::string& dir, const std::string& component,
-                                   const std::string& dos_component) {
+                                   const std::string& dos_component,
+                                   const std::string* typed = nullptr) {
   std::string exact = Join(dir, component);
   if (component == "." || component == ".." || Exists(exact)) return exact;
+  if (typed && Exists(Join(dir, *typed))) return Join(dir, *typed);
   std::optional<std::string> best;
   bool best_whole = false;
   // Every program opened by a path in upper case (the DOS way) passes here for each
@@ -173,9 +193,11 @@ std::string Start(const SplitName& name) {
 
 // Resolves the first `count` components; nothing when one of them does not exist.
 std::optional<std::string> Resolve(const SplitName& name, std::size_t count) {
+  const SplitName* typed = TypedSpellingOf(name);
   std::string path = Start(name);
   for (std::size_t i = 0; i < count; ++i) {
-    auto next = MatchIn(path, name.components[i], name.dos_components[i]);
+    auto next = MatchIn(path, name.components[i], name.dos_components[i],
+                        typed ? &typed->components[i] : nullptr);
     if (!next) return std::nullopt;
     path = *next;
   }
@@ -230,6 +252,11 @@ std::optional<std::string> FindExisting(std::string_view dos_name) {
     return std::nullopt;
   }
   return InsideOnly(Resolve(name, name.components.size()));
+}
+
+void AddTypedSpelling(std::string_view dos_name) {
+  SplitName name = Split(dos_name);
+  if (!name.components.empty()) typed_spellings.push_back(std::move(name));
 }
 
 std::string PathForCreate(std::string_view dos_name) {

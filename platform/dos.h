@@ -25,6 +25,12 @@ bool Confined();
 // The host path of an existing file or directory, or nothing.
 std::optional<std::string> FindExisting(std::string_view dos_name);
 
+// A name the user typed on the host's command line (code page 437, in its own letter
+// case). A name that differs from it only in letter case takes that spelling when it
+// exists, without a search of every folder on the way (/tmp may hold thousands of
+// entries); the program's own exact spelling still wins.
+void AddTypedSpelling(std::string_view dos_name);
+
 // The host path to create a file under: existing components matched as above,
 // the rest as spelt.
 std::string PathForCreate(std::string_view dos_name);

@@ -138,6 +138,7 @@ std::string ApplyOption(RunOptions& options, std::string_view arg) {
 // file or directory therefore goes over in DOS form.
 std::string TailArgument(const std::string& arg) {
   std::string cp437 = charset::Cp437FromUtf8(arg);
+  dos::AddTypedSpelling(cp437);  // the program upper-cases the names it is given
   if (cp437.find('/') == std::string::npos) return cp437;
   if (!dos::FindExisting(cp437) && !dos::FindExisting(cp437 + ".QM")) return cp437;
   for (char& c : cp437) {

@@ -62,6 +62,19 @@ TEST_F(DosNames, FindExistingMatchesComponentsWithoutRegardToCase) {
   }
 }
 
+TEST_F(DosNames, ATypedSpellingComesAfterTheExactOneAndBeforeTheSearch) {
+  for (const char* folder : {"peers/run", "Peers/run"}) {
+    std::filesystem::create_directories(folder);
+    TempDir::Touch(std::string(folder) + "/Prog.qm");
+  }
+  dos::AddTypedSpelling("peers\\run\\Prog.qm");
+  dos::AddTypedSpelling("readme.TXT");  // names nothing as typed
+  EXPECT_EQ(dos::FindExisting("PEERS\\RUN\\PROG.QM"), "peers/run/Prog.qm");
+  EXPECT_EQ(dos::FindExisting("Peers\\run\\Prog.qm"), "Peers/run/Prog.qm");
+  EXPECT_EQ(dos::FindExisting("Peers\\RUN\\PROG.QM"), "Peers/run/Prog.qm");
+  EXPECT_EQ(dos::FindExisting("README.TXT"), "Readme.TXT");
+}
+
 TEST_F(DosNames, RootedNamesStartAtTheHostRoot) {
   std::string dos_name = dir.path().string() + "/HELLO.QM";
   for (char& c : dos_name) {
