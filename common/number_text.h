@@ -73,10 +73,11 @@ inline float RoundToSevenDigits(float v) {
   if (a < 1e7f) [[likely]] {
     if (int32_t n; IsShortWhole(v, n)) return float(n);
   } else if (a < 1e18f) {
-    // Whole numbers of 8 to 18 digits, the sums long loops build (every float from
-    // 2^24 on is whole): in integers, halves to the even neighbour.
+    // Whole numbers of 8 to 18 digits, the sums long loops build: in integers, halves
+    // to the even neighbour. Every float from 2^24 on is whole, so only the ones below
+    // need the test, which would sit on the path from one sum to the next.
     auto x = uint64_t(a);
-    if (float(x) == a) {
+    if (a >= 16777216.0f || float(x) == a) {
       float f = RoundWholeToSevenDigits(x);
       return v < 0 ? -f : f;
     }
