@@ -10,6 +10,7 @@
 #   TIERS=I bench/run.sh           the instruction counts alone (no hyperfine needed)
 #   QUICK=1 bench/run.sh           smoke test: sizes / 50, 2 runs, results in /tmp
 #   PEERS=1 bench/run.sh           also time the peer interpreters that are installed
+#   PIN=3 bench/run.sh             every timed run on CPU 3 (taskset), the same for all
 #   QMARK=path/to/qmark RUNS=20 WARMUP=1 STARTUP_RUNS=30 CHECK_TIMEOUT=120 bench/run.sh
 #
 # A workload whose answer is wrong, that fails, or whose check run takes longer than
@@ -23,6 +24,7 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 QUICK="${QUICK:-0}"
 TIERS="${TIERS:-S A B I}"
 PEERS="${PEERS:-0}"
+PIN="${PIN:-}"
 STARTUP_RUNS="${STARTUP_RUNS:-30}"
 if [ "$QUICK" = 1 ]; then
   RES="${RES:-/tmp/quillmark-bench-quick}"; RUNS="${RUNS:-2}"; WARMUP="${WARMUP:-0}"; STARTUP_RUNS=5
@@ -41,6 +43,9 @@ case " $TIERS " in
 esac
 
 command -v hyperfine >/dev/null || { echo "bench: hyperfine is missing: apt-get install hyperfine" >&2; exit 1; }
+if [ -n "$PIN" ] && ! taskset -c "$PIN" true 2>/dev/null; then
+  echo "bench: PIN=$PIN is not a CPU this process may run on (see nproc)" >&2; exit 1
+fi
 if [ "$COUNT" = 1 ] && ! command -v valgrind >/dev/null; then
   echo "bench: valgrind is missing: apt-get install valgrind (or leave I out of TIERS)" >&2; exit 1
 fi
@@ -153,7 +158,8 @@ while read -r id tier stem n r l peers; do
   if [ "$tier" = S ]; then runs=$STARTUP_RUNS; warm=3; else runs=$RUNS; warm=$WARMUP; fi
   json="$RES/$id.json"
   echo "== $id ($stem N=$n R=$r L=$l) runs=$runs warmup=$warm" >&2
-  hyperfine -N --style basic --warmup "$warm" --runs "$runs" --export-json "$json" "${args[@]}" </dev/null >&2
+  ${PIN:+taskset -c "$PIN"} hyperfine -N --style basic --warmup "$warm" --runs "$runs" \
+    --export-json "$json" "${args[@]}" </dev/null >&2
   printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$id" "$tier" "$kind" "$n" "$r" "$l" "$json" >> "$RES/plan.tsv"
 done <<< "$PLAN"
 
