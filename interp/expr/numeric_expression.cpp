@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "common/cp437.h"
@@ -534,6 +535,162 @@ float RunTriple(Interpreter& in, const NumericPlan& plan) {
   return s.accumulator;
 }
 
+// A pair whose operands the text shows to be digits, variables or elements, with its
+// operator: the pair's steps for those kinds alone, so that nothing is tested that the
+// text has decided. A variable that has no place in the table yet, and a divisor of
+// 0, take RunPair, which reads both operands again and does and reports what it always
+// does. Reading a variable changes nothing, so that is only ever done before; an
+// element reports what it reports as it is read, so an element is never read before
+// something that could still hand the pair over.
+enum class Side : uint8_t { Digits, Variable, Element };
+
+template <Side side>
+[[gnu::always_inline]] inline bool ReadSide(Interpreter& in, const NumericPlan::Op& op, float& v) {
+  if constexpr (side == Side::Digits) {
+    v = op.number;
+  } else if constexpr (side == Side::Element) {
+    v = common::RoundToSevenDigits(ReadElement(in, *op.term->array));
+  } else {
+    int index = op.term->index;
+    if (index == 0) [[unlikely]]
+      return false;
+    v = common::RoundToSevenDigits(in.variables.numeric.values[std::size_t(index)]);
+  }
+  return true;
+}
+
+template <char op, Side left, Side right>
+float RunKnownPair(Interpreter& in, const NumericPlan& plan) {
+  GuardStack(in);
+  const NumericPlan::Op* ops = plan.ops.data();
+  float a, b;
+  if (!ReadSide<left>(in, ops[0], a) || !ReadSide<right>(in, ops[2], b)) [[unlikely]]
+    return RunPair(in, plan);
+  double accumulator = common::StoreFloat(0.0 + double(a));
+  if constexpr (op == '+') return common::StoreFloat(accumulator + b);
+  if constexpr (op == '-' || op == kSubtractionMark) return common::StoreFloat(accumulator - b);
+  if constexpr (op == '*') return common::StoreFloat(accumulator * b);
+  if (b == 0) [[unlikely]]
+    return RunPair(in, plan);
+  if constexpr (op == '/') return common::StoreFloat(accumulator / b);
+  return Remainder(float(accumulator), b);
+}
+
+template <char op, Side left>
+Procedure KnownPairWithLeft(Side right) {
+  using enum Side;
+  if (right == Variable) return RunKnownPair<op, left, Variable>;
+  if (right == Digits) return RunKnownPair<op, left, Digits>;
+  return RunKnownPair<op, left, Element>;
+}
+
+// Only the pairs that cannot hand over after an element was read: an element on the
+// left with digits on the right, or on the right of a pair that cannot fail.
+template <char op>
+Procedure KnownPairFor(Side left, Side right) {
+  using enum Side;
+  constexpr bool can_fail = op == '/' || op == '%';
+  if (left == Element) return right == Digits ? RunKnownPair<op, Element, Digits> : RunPair;
+  if (right == Element && can_fail) return RunPair;
+  if constexpr (can_fail) {
+    if (left == Variable)
+      return right == Variable ? RunKnownPair<op, Variable, Variable>
+                               : RunKnownPair<op, Variable, Digits>;
+    return right == Variable ? RunKnownPair<op, Digits, Variable>
+                             : RunKnownPair<op, Digits, Digits>;
+  } else {
+    if (left == Variable) return KnownPairWithLeft<op, Variable>(right);
+    return KnownPairWithLeft<op, Digits>(right);
+  }
+}
+
+std::optional<Side> SideOf(const NumericPlan::Op& op) {
+  if (op.code == Code::Digits) return Side::Digits;
+  if (op.code != Code::Term) return std::nullopt;
+  if (op.term->kind == TermPlan::Kind::Variable) return Side::Variable;
+  if (op.term->kind == TermPlan::Kind::Array) return Side::Element;
+  return std::nullopt;
+}
+
+// Three operands of those kinds joined by +, - or *, which cannot fail: the chain's
+// two steps, each operand read by its kind.
+[[gnu::always_inline]] inline bool ReadEither(Interpreter& in, const NumericPlan::Op& op,
+                                              float& v) {
+  return op.code == Code::Digits ? ReadSide<Side::Digits>(in, op, v)
+                                 : ReadSide<Side::Variable>(in, op, v);
+}
+
+template <char op>
+[[gnu::always_inline]] inline float Joined(float accumulator, float v) {
+  if constexpr (op == '+') return common::StoreFloat(double(accumulator) + v);
+  if constexpr (op == '-') return common::StoreFloat(double(accumulator) - v);
+  return common::StoreFloat(double(accumulator) * v);
+}
+
+template <char first, char second>
+float RunKnownTriple(Interpreter& in, const NumericPlan& plan) {
+  GuardStack(in);
+  const NumericPlan::Op* ops = plan.ops.data();
+  float a, b, c;
+  if (!ReadEither(in, ops[0], a) || !ReadEither(in, ops[2], b) || !ReadEither(in, ops[4], c))
+      [[unlikely]] {
+    return RunTriple(in, plan);
+  }
+  return Joined<second>(Joined<first>(common::StoreFloat(0.0 + double(a)), b), c);
+}
+
+// The operator of a chain step as the known chains spell it: both minus signs
+// subtract; 0 for the others.
+char PlainOperator(char c) {
+  if (c == kSubtractionMark) return '-';
+  return c == '+' || c == '-' || c == '*' ? c : 0;
+}
+
+template <char first>
+Procedure KnownTripleFor(char second) {
+  if (second == '+') return RunKnownTriple<first, '+'>;
+  if (second == '-') return RunKnownTriple<first, '-'>;
+  return RunKnownTriple<first, '*'>;
+}
+
+// The procedure of a chain of three operands.
+Procedure TripleProcedureFor(const NumericPlan& plan) {
+  for (std::size_t i : {0, 2, 4}) {
+    std::optional<Side> side = SideOf(plan.ops[i]);
+    if (!side || *side == Side::Element) return RunTriple;
+  }
+  char first = PlainOperator(plan.ops[1].c), second = PlainOperator(plan.ops[3].c);
+  if (first == 0 || second == 0) return RunTriple;
+  if (first == '+') return KnownTripleFor<'+'>(second);
+  if (first == '-') return KnownTripleFor<'-'>(second);
+  return KnownTripleFor<'*'>(second);
+}
+
+// The procedure of a chain of two operands.
+Procedure PairProcedureFor(const NumericPlan& plan) {
+  std::optional<Side> left = SideOf(plan.ops[0]), right = SideOf(plan.ops[2]);
+  if (!left || !right) return RunPair;
+  char op = plan.ops[1].c;
+  // Divided by the digits 0, the pair always hands over: it is RunPair's.
+  if ((op == '/' || op == '%') && *right == Side::Digits && plan.ops[2].number == 0) return RunPair;
+  switch (op) {
+    case '+':
+      return KnownPairFor<'+'>(*left, *right);
+    case '-':
+      return KnownPairFor<'-'>(*left, *right);
+    case kSubtractionMark:
+      return KnownPairFor<kSubtractionMark>(*left, *right);
+    case '*':
+      return KnownPairFor<'*'>(*left, *right);
+    case '/':
+      return KnownPairFor<'/'>(*left, *right);
+    case '%':
+      return KnownPairFor<'%'>(*left, *right);
+    default:
+      return RunPair;
+  }
+}
+
 float RunOneOperand(Interpreter& in, const NumericPlan& plan) {
   GuardStack(in);
   return ValueOfOne(plan,
@@ -619,9 +776,9 @@ Procedure ProcedureFor(const NumericPlan& plan) {
         case 2:
           return RunOneOperand;
         case 4:
-          return RunPair;
+          return PairProcedureFor(plan);
         case 6:
-          return RunTriple;
+          return TripleProcedureFor(plan);
         default:
           return RunOperators;
       }
