@@ -28,7 +28,7 @@ namespace interp {
 enum class DataFileMode : uint8_t { Closed, Writing, Reading };
 
 struct Interpreter {
-  explicit Interpreter(platform::Machine& m) : machine(m) {}
+  explicit Interpreter(platform::Machine& m) : machine(m), statement_hooks(m.clock.virtual_time) {}
 
   platform::Machine& machine;
   Settings settings;
@@ -52,6 +52,10 @@ struct Interpreter {
   int current_line = 0;
   int loop_break = 0;
   int when_busy = 0;
+  // True once something must happen before every statement: the virtual clock, a
+  // WHEN handler or TRACE. None of them is ever turned off during a run, so the usual
+  // path tests this one flag instead of the three.
+  bool statement_hooks;
 
   // The program's one data file.
   DataFileMode data_file_mode = DataFileMode::Closed;
