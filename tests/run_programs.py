@@ -235,6 +235,8 @@ def run_case(case, program, display, keep, qmark):
         elif case.side(".then").exists():
             run_then(case, qmark, work, result)
         compare(case, result, work)
+        if case.side(".realtime").exists() and not result.timed_out:
+            run_on_real_clock(case, command, work, stdin_path, result)
     except (OSError, ValueError) as e:
         result.problems.append(("could not run or check the case", str(e)))
     finally:
@@ -243,6 +245,30 @@ def run_case(case, program, display, keep, qmark):
         else:
             shutil.rmtree(scratch, ignore_errors=True)
     return result
+
+
+def run_on_real_clock(case, command, work, stdin_path, result):
+    """NAME.realtime: the case runs once more on the real clock, where most statements
+    take the quick path that the virtual clock's tick keeps them from; its standard
+    output and status must be the same."""
+    real = [c for c in command if c != "--virtual-time" and not c.startswith("--screen-dump=")]
+    result.command += " && " + " ".join(shlex.quote(c) for c in real)
+    stdin = open(stdin_path, "rb") if stdin_path.exists() else subprocess.DEVNULL
+    try:
+        run = run_process(real, work, stdin)
+    finally:
+        if stdin is not subprocess.DEVNULL:
+            stdin.close()
+    if run.timed_out:
+        result.problems.append(("timed out on the real clock", f"still running after {CASE_TIMEOUT_S} s"))
+        return
+    out = case.side(".out")
+    if out.exists() and out.read_bytes() != run.stdout:
+        result.problems.append(("standard output differs on the real clock",
+                                unified_diff(out.read_bytes(), run.stdout, "stdout")))
+    if run.status != expected_status(case):
+        result.problems.append(("exit status differs on the real clock",
+                                f"expected {expected_status(case)}, got {run.status}"))
 
 
 def compare(case, result, work):
