@@ -34,7 +34,7 @@ void SkipRest(Interpreter& in) {
 constexpr uint16_t kTrueWalkStops = P::kEmpty | P::kLearnWord | P::kDoneExact | P::kOtherwiseWord |
                                     P::kSkipToPrefix | P::kSkipLoopPrefix;
 
-void TrueWalk(Interpreter& in) {
+[[gnu::noinline]] void TrueWalk(Interpreter& in) {
   for (;;) {
     const LinePlan& line = Advance(in);
     if (!InBody(in) && AtEndOfStore(in)) EndOfRun(in);
@@ -58,7 +58,7 @@ void TrueWalk(Interpreter& in) {
   }
 }
 
-void OtherwisePart(Interpreter& in) {
+[[gnu::noinline]] void OtherwisePart(Interpreter& in) {
   for (;;) {
     const LinePlan& line = Advance(in);
     if (InBody(in) && PastWalkedRows(in)) return;
@@ -93,27 +93,31 @@ P::SkipEnd PassFalsePart(Interpreter& in) {
   }
 }
 
+// The first pass from a line, and any pass on which a tick would poll: the lines
+// one by one. The first keeps where it ended in the line's plan.
+[[gnu::noinline]] void PassFalsePartFrom(Interpreter& in, int start) {
+  P::SkipEnd end = PassFalsePart(in);
+  // Made again: passing the lines may have made plans and moved this one.
+  if (const LinePlan& here = WalkLinePlanAt(in, start); &here != &EmptyLinePlan()) {
+    here.skip_end = end;
+    here.skip_end_at = Position(in);
+  }
+  if (end == P::SkipEnd::Otherwise) OtherwisePart(in);
+}
+
 // Where the pass ends depends only on the lines, so the first pass from a line is
 // kept in its plan and later ones go there at once. They tick once for each line as
 // the pass does; when a tick on the way would poll, the lines are passed one by one.
+// The usual way calls nothing.
 void FalseWalk(Interpreter& in) {
   int start = Position(in);
-  P::SkipEnd end;
-  if (const LinePlan& here = WalkLinePlanAt(in, start);
-      here.skip_end != P::SkipEnd::Unknown &&
-      in.machine.clock.poll_countdown > here.skip_end_at - start) {
-    in.machine.clock.poll_countdown -= here.skip_end_at - start;
-    Position(in) = here.skip_end_at;
-    end = here.skip_end;
-  } else {
-    end = PassFalsePart(in);
-    // Made again: passing the lines may have made plans and moved this one.
-    if (const LinePlan& here_now = WalkLinePlanAt(in, start); &here_now != &EmptyLinePlan()) {
-      here_now.skip_end = end;
-      here_now.skip_end_at = Position(in);
-    }
-  }
-  if (end == P::SkipEnd::Otherwise) OtherwisePart(in);
+  const LinePlan& here = WalkLinePlanAt(in, start);
+  int& countdown = in.machine.clock.poll_countdown;
+  if (here.skip_end == P::SkipEnd::Unknown || countdown <= here.skip_end_at - start) [[unlikely]]
+    return PassFalsePartFrom(in, start);
+  countdown -= here.skip_end_at - start;
+  Position(in) = here.skip_end_at;
+  if (here.skip_end == P::SkipEnd::Otherwise) OtherwisePart(in);
 }
 
 }  // namespace
@@ -131,11 +135,8 @@ void IfStatement(Interpreter& in, StatementPlan& plan) {
   if (!plan.condition) [[unlikely]]
     PlanIfCondition(in, plan);
   bool holds = RunCondition(in, *plan.condition) == 1;
-  if (holds != plan.negated) {
-    TrueWalk(in);
-  } else {
-    FalseWalk(in);
-  }
+  if (holds != plan.negated) return TrueWalk(in);
+  FalseWalk(in);
 }
 
 }  // namespace interp
