@@ -185,6 +185,16 @@ def run_process(command, cwd, stdin=subprocess.DEVNULL):
         return Run(stdout, stderr, proc.returncode, not exited, exited)
 
 
+def run_with_input(command, cwd, stdin_path):
+    """run_process with NAME.in as standard input when the case has one."""
+    stdin = open(stdin_path, "rb") if stdin_path.exists() else subprocess.DEVNULL
+    try:
+        return run_process(command, cwd, stdin)
+    finally:
+        if stdin is not subprocess.DEVNULL:
+            stdin.close()
+
+
 def run_case(case, program, display, keep, qmark):
     result = Result(case)
     if case.accepted:
@@ -215,12 +225,7 @@ def run_case(case, program, display, keep, qmark):
         if stdin_path.exists():
             result.command += f" < {shlex.quote(str(stdin_path))}"
 
-        stdin = open(stdin_path, "rb") if stdin_path.exists() else subprocess.DEVNULL
-        try:
-            run = run_process(command, work, stdin)
-        finally:
-            if stdin is not subprocess.DEVNULL:
-                stdin.close()
+        run = run_with_input(command, work, stdin_path)
         result.stdout, result.stderr, result.status = run.stdout, run.stderr, run.status
         result.timed_out = run.timed_out
         if run.held_open:
@@ -253,12 +258,7 @@ def run_on_real_clock(case, command, work, stdin_path, result):
     output and status must be the same."""
     real = [c for c in command if c != "--virtual-time" and not c.startswith("--screen-dump=")]
     result.command += " && " + " ".join(shlex.quote(c) for c in real)
-    stdin = open(stdin_path, "rb") if stdin_path.exists() else subprocess.DEVNULL
-    try:
-        run = run_process(real, work, stdin)
-    finally:
-        if stdin is not subprocess.DEVNULL:
-            stdin.close()
+    run = run_with_input(real, work, stdin_path)
     if run.timed_out:
         result.problems.append(("timed out on the real clock", f"still running after {CASE_TIMEOUT_S} s"))
         return
