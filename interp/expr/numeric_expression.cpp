@@ -559,6 +559,14 @@ template <Side side>
   return true;
 }
 
+template <char op>
+[[gnu::always_inline]] inline float Joined(float accumulator, float v) {
+  if constexpr (op == '+') return common::StoreFloat(double(accumulator) + v);
+  if constexpr (op == '-') return common::StoreFloat(double(accumulator) - v);
+  return common::StoreFloat(double(accumulator) * v);
+}
+
+// `op` is one of + - * / % (the subtracting minus reads as -).
 template <char op, Side left, Side right>
 float RunKnownPair(Interpreter& in, const NumericPlan& plan) {
   GuardStack(in);
@@ -566,42 +574,32 @@ float RunKnownPair(Interpreter& in, const NumericPlan& plan) {
   float a, b;
   if (!ReadSide<left>(in, ops[0], a) || !ReadSide<right>(in, ops[2], b)) [[unlikely]]
     return RunPair(in, plan);
-  double accumulator = common::StoreFloat(0.0 + double(a));
-  if constexpr (op == '+') return common::StoreFloat(accumulator + b);
-  if constexpr (op == '-' || op == kSubtractionMark) return common::StoreFloat(accumulator - b);
-  if constexpr (op == '*') return common::StoreFloat(accumulator * b);
+  float accumulator = common::StoreFloat(0.0 + double(a));
+  if constexpr (op == '+' || op == '-' || op == '*') return Joined<op>(accumulator, b);
   if (b == 0) [[unlikely]]
     return RunPair(in, plan);
-  if constexpr (op == '/') return common::StoreFloat(accumulator / b);
-  return Remainder(float(accumulator), b);
+  if constexpr (op == '/') return common::StoreFloat(double(accumulator) / b);
+  return Remainder(accumulator, b);
 }
 
+// Only the pairs that cannot hand over after an element was read: an element read
+// last in a pair that cannot fail, or first before digits (never 0 as a divisor here).
 template <char op, Side left>
 Procedure KnownPairWithLeft(Side right) {
-  using enum Side;
-  if (right == Variable) return RunKnownPair<op, left, Variable>;
-  if (right == Digits) return RunKnownPair<op, left, Digits>;
-  return RunKnownPair<op, left, Element>;
+  if (right == Side::Variable) return RunKnownPair<op, left, Side::Variable>;
+  if (right == Side::Digits) return RunKnownPair<op, left, Side::Digits>;
+  if constexpr (op == '/' || op == '%') {
+    return RunPair;
+  } else {
+    return RunKnownPair<op, left, Side::Element>;
+  }
 }
 
-// Only the pairs that cannot hand over after an element was read: an element on the
-// left with digits on the right, or on the right of a pair that cannot fail.
 template <char op>
 Procedure KnownPairFor(Side left, Side right) {
-  using enum Side;
-  constexpr bool can_fail = op == '/' || op == '%';
-  if (left == Element) return right == Digits ? RunKnownPair<op, Element, Digits> : RunPair;
-  if (right == Element && can_fail) return RunPair;
-  if constexpr (can_fail) {
-    if (left == Variable)
-      return right == Variable ? RunKnownPair<op, Variable, Variable>
-                               : RunKnownPair<op, Variable, Digits>;
-    return right == Variable ? RunKnownPair<op, Digits, Variable>
-                             : RunKnownPair<op, Digits, Digits>;
-  } else {
-    if (left == Variable) return KnownPairWithLeft<op, Variable>(right);
-    return KnownPairWithLeft<op, Digits>(right);
-  }
+  if (left == Side::Variable) return KnownPairWithLeft<op, Side::Variable>(right);
+  if (left == Side::Digits) return KnownPairWithLeft<op, Side::Digits>(right);
+  return right == Side::Digits ? RunKnownPair<op, Side::Element, Side::Digits> : RunPair;
 }
 
 std::optional<Side> SideOf(const NumericPlan::Op& op) {
@@ -618,13 +616,6 @@ std::optional<Side> SideOf(const NumericPlan::Op& op) {
                                               float& v) {
   return op.code == Code::Digits ? ReadSide<Side::Digits>(in, op, v)
                                  : ReadSide<Side::Variable>(in, op, v);
-}
-
-template <char op>
-[[gnu::always_inline]] inline float Joined(float accumulator, float v) {
-  if constexpr (op == '+') return common::StoreFloat(double(accumulator) + v);
-  if constexpr (op == '-') return common::StoreFloat(double(accumulator) - v);
-  return common::StoreFloat(double(accumulator) * v);
 }
 
 template <char first, char second>
@@ -670,7 +661,7 @@ Procedure TripleProcedureFor(const NumericPlan& plan) {
 Procedure PairProcedureFor(const NumericPlan& plan) {
   std::optional<Side> left = SideOf(plan.ops[0]), right = SideOf(plan.ops[2]);
   if (!left || !right) return RunPair;
-  char op = plan.ops[1].c;
+  char op = plan.ops[1].c == kSubtractionMark ? '-' : plan.ops[1].c;
   // Divided by the digits 0, the pair always hands over: it is RunPair's.
   if ((op == '/' || op == '%') && *right == Side::Digits && plan.ops[2].number == 0) return RunPair;
   switch (op) {
@@ -678,8 +669,6 @@ Procedure PairProcedureFor(const NumericPlan& plan) {
       return KnownPairFor<'+'>(*left, *right);
     case '-':
       return KnownPairFor<'-'>(*left, *right);
-    case kSubtractionMark:
-      return KnownPairFor<kSubtractionMark>(*left, *right);
     case '*':
       return KnownPairFor<'*'>(*left, *right);
     case '/':
