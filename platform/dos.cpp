@@ -160,7 +160,9 @@ std::optional<std::string> MatchIn(const std::string& dir, const std::string& co
                                    const std::string* typed = nullptr) {
   std::string exact = Join(dir, component);
   if (component == "." || component == ".." || Exists(exact)) return exact;
-  if (typed && Exists(Join(dir, *typed))) return Join(dir, *typed);
+  if (typed) {
+    if (std::string spelt = Join(dir, *typed); Exists(spelt)) return spelt;
+  }
   std::optional<std::string> best;
   bool best_whole = false;
   // Every program opened by a path in upper case (the DOS way) passes here for each
