@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "host/sdl_module.h"
+#include "platform/dos.h"
 
 namespace platform::bound {
 namespace {
@@ -132,6 +133,7 @@ std::string ReadFd(int fd, uint64_t position, std::size_t count) {
   return bytes;
 }
 
+#ifndef __EMSCRIPTEN__  // only a carried item held in memory is written by descriptor
 bool WriteFd(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -141,13 +143,14 @@ bool WriteFd(int fd, std::string_view bytes) {
   }
   return true;
 }
+#endif
 
 // Copies `count` bytes of `from` (from its start) to `to`.
-bool CopyFd(int from, int to, uint64_t count) {
+bool CopyFd(int from, dos::File& to, uint64_t count) {
   constexpr std::size_t kChunk = 1 << 20;
   for (uint64_t at = 0; at < count;) {
     std::string chunk = ReadFd(from, at, std::size_t(std::min<uint64_t>(kChunk, count - at)));
-    if (chunk.empty() || !WriteFd(to, chunk)) return false;
+    if (chunk.empty() || !to.Write(chunk)) return false;
     at += chunk.size();
   }
   return true;
@@ -246,7 +249,8 @@ std::string MakeBlock(const std::vector<std::string>& lines, const std::vector<N
   return block;
 }
 
-// The new file is made beside the old one under a hidden name and renamed over it.
+// The new file is made as any change to a file is (dos::File::CreateHostChange):
+// beside the old one under a hidden name, then renamed over it.
 bool WriteBoundFile(const std::string& path, const std::string& keep,
                     const std::function<std::string(uint64_t interpreter_length)>& block_for,
                     std::string& error) {
@@ -263,23 +267,14 @@ bool WriteBoundFile(const std::string& path, const std::string& keep,
   }
   const BoundFile* carried = OwnBoundFile();
   uint64_t interpreter_length = carried ? carried->interpreter_length : uint64_t(st.st_size);
-  std::size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary = folder + "." + name + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    error = "cannot write " + path + " (" + ErrorText() + ")";
-    return false;
+  dos::File out;
+  if (out.CreateHostChange(path) && CopyFd(own.fd, out, interpreter_length) &&
+      out.Write(block_for(interpreter_length)) && out.Flush() &&
+      fchmod(fileno(out.Raw()), ExecutableMode()) == 0 && out.CommitChange()) {
+    return true;
   }
-  bool done = CopyFd(own.fd, fd, interpreter_length) &&
-              WriteFd(fd, block_for(interpreter_length)) && fchmod(fd, ExecutableMode()) == 0 &&
-              fsync(fd) == 0;
-  if (close(fd) != 0) done = false;
-  if (done && rename(temporary.c_str(), path.c_str()) == 0) return true;
   error = "cannot write " + path + " (" + ErrorText() + ")";
-  unlink(temporary.c_str());
-  return false;
+  return false;  // closing the change that was not committed drops it
 }
 
 std::optional<std::string> ReadOwnItem(const Item& item, std::string& error) {

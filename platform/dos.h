@@ -104,6 +104,8 @@ class File {
   // committed drops it.
   bool OpenChange(std::string_view dos_name);
   bool CreateChange(std::string_view dos_name);
+  // The same for a new file named by its host path (what --bind writes).
+  bool CreateHostChange(std::string host_path);
   bool CommitChange();
   void Close();
   bool IsOpen() const { return f_ != nullptr; }

@@ -91,6 +91,10 @@ bool File::CreateChange(std::string_view dos_name) {
   return BeginChange(PathForCreate(dos_name), false);
 }
 
+bool File::CreateHostChange(std::string host_path) {
+  return BeginChange(std::move(host_path), false);
+}
+
 bool File::CommitChange() {
   if (!f_ || change_path_.empty()) return false;
   bool written = std::fflush(f_) == 0 && fsync(fileno(f_)) == 0;
