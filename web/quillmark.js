@@ -176,9 +176,10 @@ const sound = {
   tone(frequency) {
     this.frequency = frequency;
     if (!this.context) return;
-    const now = this.context.currentTime;
-    if (frequency > 0) this.oscillator.frequency.setValueAtTime(frequency, now);
-    this.gain.gain.setValueAtTime(frequency > 0 ? 0.08 : 0, now);
+    // Set as values, not as events at the current time: an event is only seen (and
+    // read back) once the audio thread has run it, so a stop read at once still sounded.
+    if (frequency > 0) this.oscillator.frequency.value = frequency;
+    this.gain.gain.value = frequency > 0 ? 0.08 : 0;
   },
   playWav(bytes) {
     if (!this.context) return;
