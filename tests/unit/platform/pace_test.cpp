@@ -46,12 +46,13 @@ TEST(Pace, AWaitIsNeitherPacedNorMadeUp) {
   EXPECT_NEAR(clock::RunSeconds(t.machine) - after_wait, 0.5, 0.01);
 }
 
-// The real clock: the statements take their time.
+// The real clock: the statements take their time. The pace counts from the machine's
+// making, so the clock starts before it; a slow build must not shorten the rest.
 TEST(Pace, RestsOnTheRealClock) {
   RunOptions options;
   options.pace = 4000;
-  TestMachine t(options);
   auto start = std::chrono::steady_clock::now();
+  TestMachine t(options);
   RunStatements(t.machine, 400);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(seconds, 0.09);
