@@ -559,6 +559,14 @@ template <Side side>
   return true;
 }
 
+// The chain's accumulator after its first operand: 0 + v. A value read from a variable
+// or an element has been rounded, which leaves it finite and never -0, so it is v.
+template <Side side>
+[[gnu::always_inline]] inline float Started(float v) {
+  if constexpr (side == Side::Digits) return common::StoreFloat(0.0 + double(v));
+  return v;
+}
+
 template <char op>
 [[gnu::always_inline]] inline float Joined(float accumulator, float v) {
   if constexpr (op == '+') return common::StoreFloat(double(accumulator) + v);
@@ -574,11 +582,14 @@ float RunKnownPair(Interpreter& in, const NumericPlan& plan) {
   float a, b;
   if (!ReadSide<left>(in, ops[0], a) || !ReadSide<right>(in, ops[2], b)) [[unlikely]]
     return RunPair(in, plan);
-  float accumulator = common::StoreFloat(0.0 + double(a));
+  float accumulator = Started<left>(a);
   if constexpr (op == '+' || op == '-' || op == '*') return Joined<op>(accumulator, b);
   if (b == 0) [[unlikely]]
     return RunPair(in, plan);
   if constexpr (op == '/') return common::StoreFloat(double(accumulator) / b);
+  // Most remainders are of short whole numbers, which the reading has just tested.
+  if (int32_t n, d; common::IsShortWhole(accumulator, n) && common::IsShortWhole(b, d))
+    return float(n % d);
   return Remainder(accumulator, b);
 }
 
