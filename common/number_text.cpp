@@ -140,6 +140,31 @@ std::string NumberTextWithDigits(double v, int digits) {
   return s;
 }
 
+namespace {
+
+template <uint64_t P>
+float RoundToMultiple(uint64_t x) {
+  uint64_t q = x / P, rest = x % P;
+  if (rest > P / 2 || (rest == P / 2 && (q & 1) != 0)) ++q;
+  return float(q * P);
+}
+
+}  // namespace
+
+float RoundWholeToSevenDigitsExact(uint64_t x) {
+  if (x < 100000000u) return RoundToMultiple<10>(x);
+  if (x < 1000000000u) return RoundToMultiple<100>(x);
+  if (x < 10000000000u) return RoundToMultiple<1000>(x);
+  if (x < 100000000000u) return RoundToMultiple<10000>(x);
+  if (x < 1000000000000u) return RoundToMultiple<100000>(x);
+  if (x < 10000000000000u) return RoundToMultiple<1000000>(x);
+  if (x < 100000000000000u) return RoundToMultiple<10000000>(x);
+  if (x < 1000000000000000u) return RoundToMultiple<100000000>(x);
+  if (x < 10000000000000000u) return RoundToMultiple<1000000000>(x);
+  if (x < 100000000000000000u) return RoundToMultiple<10000000000>(x);
+  return RoundToMultiple<100000000000>(x);
+}
+
 float RoundToSevenDigitsSlow(float v) {
   if (v == 0) return 0.0f;
   double a = std::fabs(double(v));

@@ -40,30 +40,46 @@ inline bool IsShortWhole(float v, int32_t& n) {
   return float(n) == v;
 }
 
-// A whole number rounded to a multiple of the power of ten P, halves to the even
-// multiple; exact in 64 bits, and the conversion rounds once. P is a constant so the
-// division is a multiplication: it sits on the path of every sum a loop builds.
-template <uint64_t P>
-inline float RoundToMultiple(uint64_t x) {
-  uint64_t q = x / P, rest = x % P;
-  if (rest > P / 2 || (rest == P / 2 && (q & 1) != 0)) ++q;
-  return float(q * P);
+// A whole number of 8 to 18 digits rounded to 7 digits, halves to the even
+// neighbour, exactly: in 64-bit integers. The quick way below leaves it the halves.
+float RoundWholeToSevenDigitsExact(uint64_t x);
+
+// The same for the power of ten 10^K, the quick way: the quotient in doubles, a few
+// operations on the path from each sum a loop builds to the next. The remainder is
+// exact in doubles and shows whether the quotient is the nearest one; false when it
+// is not, or for a half, which are few.
+template <int K>
+inline bool RoundedToMultiple(double d, float& f) {
+  constexpr double kPower = [] {
+    double p = 1;
+    for (int i = 0; i < K; ++i) p *= 10;
+    return p;
+  }();
+  // Adding 2^52 and taking it away again rounds to a whole number, halves to even.
+  constexpr double kShift = 4503599627370496.0;
+  double q = (d * (1 / kPower) + kShift) - kShift;
+  if (!(std::fabs(d - q * kPower) < kPower / 2)) [[unlikely]]
+    return false;
+  f = float(q * kPower);  // q * 10^K is exact in a double: the conversion rounds once
+  return true;
 }
 
-// A whole number of 8 to 18 digits rounded to 7 digits. A loop's values keep their
-// size for long stretches, so these tests are predicted and cost no waiting.
-inline float RoundWholeToSevenDigits(uint64_t x) {
-  if (x < 100000000u) return RoundToMultiple<10>(x);
-  if (x < 1000000000u) return RoundToMultiple<100>(x);
-  if (x < 10000000000u) return RoundToMultiple<1000>(x);
-  if (x < 100000000000u) return RoundToMultiple<10000>(x);
-  if (x < 1000000000000u) return RoundToMultiple<100000>(x);
-  if (x < 10000000000000u) return RoundToMultiple<1000000>(x);
-  if (x < 100000000000000u) return RoundToMultiple<10000000>(x);
-  if (x < 1000000000000000u) return RoundToMultiple<100000000>(x);
-  if (x < 10000000000000000u) return RoundToMultiple<1000000000>(x);
-  if (x < 100000000000000000u) return RoundToMultiple<10000000000>(x);
-  return RoundToMultiple<100000000000>(x);
+// A loop's values keep their size for long stretches, so these tests are predicted
+// and cost no waiting.
+inline float RoundWholeToSevenDigits(double d) {
+  float f;
+  bool quick = d < 1e8    ? RoundedToMultiple<1>(d, f)
+               : d < 1e9  ? RoundedToMultiple<2>(d, f)
+               : d < 1e10 ? RoundedToMultiple<3>(d, f)
+               : d < 1e11 ? RoundedToMultiple<4>(d, f)
+               : d < 1e12 ? RoundedToMultiple<5>(d, f)
+               : d < 1e13 ? RoundedToMultiple<6>(d, f)
+               : d < 1e14 ? RoundedToMultiple<7>(d, f)
+               : d < 1e15 ? RoundedToMultiple<8>(d, f)
+               : d < 1e16 ? RoundedToMultiple<9>(d, f)
+               : d < 1e17 ? RoundedToMultiple<10>(d, f)
+                          : RoundedToMultiple<11>(d, f);
+  return quick ? f : RoundWholeToSevenDigitsExact(uint64_t(d));
 }
 
 // The float that NumberText(v) reads back as: v rounded to 7 significant digits.
@@ -71,16 +87,13 @@ float RoundToSevenDigitsSlow(float v);
 inline float RoundToSevenDigits(float v) {
   float a = std::fabs(v);
   if (a < 1e7f) [[likely]] {
-    if (int32_t n; IsShortWhole(v, n)) return float(n);
+    // v itself, with -0 as 0; v + 0 keeps the value off the conversions' path.
+    if (int32_t n; IsShortWhole(v, n)) return v + 0.0f;
   } else if (a < 1e18f) {
-    // Whole numbers of 8 to 18 digits, the sums long loops build: in integers, halves
-    // to the even neighbour. Every float from 2^24 on is whole, so only the ones below
-    // need the test, which would sit on the path from one sum to the next.
-    auto x = uint64_t(a);
-    if (a >= 16777216.0f || float(x) == a) {
-      float f = RoundWholeToSevenDigits(x);
-      return v < 0 ? -f : f;
-    }
+    // Whole numbers of 8 to 18 digits, the sums long loops build (every float from
+    // 2^23 on is whole).
+    float f = RoundWholeToSevenDigits(double(a));
+    return v < 0 ? -f : f;
   }
   return RoundToSevenDigitsSlow(v);
 }

@@ -92,6 +92,7 @@ TEST(NumberText, SevenDigitRoundingMatchesTheText) {
        {12345675.0f, 16777215.0f, 0.1f, 0.3f, 1e14f, 9999999.5f, 99999995.0f, 1.0000005f}) {
     EXPECT_EQ(RoundToSevenDigits(v), ReadLeadingNumber(NumberText(v))) << v;
   }
+  EXPECT_FALSE(std::signbit(RoundToSevenDigits(-0.0f)));  // as "0" reads back
 }
 
 TEST(NumberText, RoundsHalvesToEven) {
