@@ -577,7 +577,9 @@ template <char op>
 // `op` is one of + - * / % (the subtracting minus reads as -).
 template <char op, Side left, Side right>
 float RunKnownPair(Interpreter& in, const NumericPlan& plan) {
-  GuardStack(in);
+  // Digits and variables are read without calling anything: the statement's own
+  // guard covers them.
+  if constexpr (left == Side::Element || right == Side::Element) GuardStack(in);
   const NumericPlan::Op* ops = plan.ops.data();
   float a, b;
   if (!ReadSide<left>(in, ops[0], a) || !ReadSide<right>(in, ops[2], b)) [[unlikely]]
@@ -631,7 +633,6 @@ std::optional<Side> SideOf(const NumericPlan::Op& op) {
 
 template <char first, char second>
 float RunKnownTriple(Interpreter& in, const NumericPlan& plan) {
-  GuardStack(in);
   const NumericPlan::Op* ops = plan.ops.data();
   float a, b, c;
   if (!ReadEither(in, ops[0], a) || !ReadEither(in, ops[2], b) || !ReadEither(in, ops[4], c))
