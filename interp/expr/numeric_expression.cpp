@@ -581,6 +581,16 @@ float RunKnownPair(Interpreter& in, const NumericPlan& plan) {
   // guard covers them.
   if constexpr (left == Side::Element || right == Side::Element) GuardStack(in);
   const NumericPlan::Op* ops = plan.ops.data();
+  if constexpr (op == '%' && left == Side::Variable && right == Side::Digits) {
+    // I % 3, the usual remainder: a short whole number is its own rounding, so the
+    // integers are taken at once.
+    int index = ops[0].term->index;
+    int32_t n, d;
+    if (index != 0 && common::IsShortWhole(in.variables.numeric.values[std::size_t(index)], n) &&
+        common::IsShortWhole(ops[2].number, d) && d != 0) {
+      return float(n % d);
+    }
+  }
   float a, b;
   if (!ReadSide<left>(in, ops[0], a) || !ReadSide<right>(in, ops[2], b)) [[unlikely]]
     return RunPair(in, plan);
