@@ -575,22 +575,14 @@ template <char op>
 }
 
 // `op` is one of + - * / % (the subtracting minus reads as -).
+// Run through its pointer, never inlined, so a procedure that hands over to it keeps
+// no frame of its own.
 template <char op, Side left, Side right>
-float RunKnownPair(Interpreter& in, const NumericPlan& plan) {
+[[gnu::noinline]] float RunKnownPair(Interpreter& in, const NumericPlan& plan) {
   // Digits and variables are read without calling anything: the statement's own
   // guard covers them.
   if constexpr (left == Side::Element || right == Side::Element) GuardStack(in);
   const NumericPlan::Op* ops = plan.ops.data();
-  if constexpr (op == '%' && left == Side::Variable && right == Side::Digits) {
-    // I % 3, the usual remainder: a short whole number is its own rounding, so the
-    // integers are taken at once.
-    int index = ops[0].term->index;
-    int32_t n, d;
-    if (index != 0 && common::IsShortWhole(in.variables.numeric.values[std::size_t(index)], n) &&
-        common::IsShortWhole(ops[2].number, d) && d != 0) {
-      return float(n % d);
-    }
-  }
   float a, b;
   if (!ReadSide<left>(in, ops[0], a) || !ReadSide<right>(in, ops[2], b)) [[unlikely]]
     return RunPair(in, plan);
@@ -605,11 +597,28 @@ float RunKnownPair(Interpreter& in, const NumericPlan& plan) {
   return Remainder(accumulator, b);
 }
 
+// I % 3, the usual remainder: a short whole number is its own rounding, so the
+// integers are taken at once; anything else goes the known pair's way. Apart, so that
+// the usual case needs no frame.
+float RunShortRemainder(Interpreter& in, const NumericPlan& plan) {
+  const NumericPlan::Op* ops = plan.ops.data();
+  int index = ops[0].term->index;
+  int32_t n, d;
+  if (index != 0 && common::IsShortWhole(in.variables.numeric.values[std::size_t(index)], n) &&
+      common::IsShortWhole(ops[2].number, d) && d != 0) {
+    return float(n % d);
+  }
+  return RunKnownPair<'%', Side::Variable, Side::Digits>(in, plan);
+}
+
 // Only the pairs that cannot hand over after an element was read: an element read
 // last in a pair that cannot fail, or first before digits (never 0 as a divisor here).
 template <char op, Side left>
 Procedure KnownPairWithLeft(Side right) {
   if (right == Side::Variable) return RunKnownPair<op, left, Side::Variable>;
+  if constexpr (op == '%' && left == Side::Variable) {
+    if (right == Side::Digits) return RunShortRemainder;
+  }
   if (right == Side::Digits) return RunKnownPair<op, left, Side::Digits>;
   if constexpr (op == '/' || op == '%') {
     return RunPair;
