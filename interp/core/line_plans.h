@@ -49,7 +49,7 @@ struct LinePlan {
   mutable SkipEnd skip_end = SkipEnd::Unknown;
   mutable int32_t skip_end_at = 0;
   uint64_t version = 0;  // of the store when the plan was made; 0: never made
-  // The statement the line holds (none for an empty line).
+  // The statement the line holds: none exactly when the line is empty.
   std::shared_ptr<StatementPlan> statement;
 
   bool Has(uint16_t bit) const { return (bits & bit) != 0; }

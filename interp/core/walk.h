@@ -60,9 +60,9 @@ inline const LinePlan& Advance(Interpreter& in) {
   return MainLinePlanAt(in, ++in.current_line);
 }
 
-// Runs the statement of a line (an empty line runs nothing).
+// Runs the statement of a line that is not empty (the walkers pass the empty ones).
 inline void ExecuteLine(Interpreter& in, const LinePlan& line) {
-  if (StatementPlan* plan = line.statement.get()) ExecutePlan(in, *plan);
+  ExecutePlan(in, *line.statement);
 }
 
 // A line the walk passes without running it. A line that runs ticks in the executor;
