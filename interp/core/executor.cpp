@@ -358,8 +358,8 @@ void ExecuteStatement(Interpreter& in, std::string_view s) {
 // the statement's own procedure, so it needs no frame of its own.
 void ExecutePlan(Interpreter& in, StatementPlan& plan) {
   platform::Machine& m = in.machine;
-  if (platform::StackLow(m.stack) || m.clock.poll_countdown <= 1 || m.keyboard.break_trap ||
-      in.statement_hooks) [[unlikely]] {
+  if (platform::StackLow(m.stack) || m.clock.poll_countdown <= in.quick_above ||
+      m.keyboard.break_trap) [[unlikely]] {
     return ExecuteWithChecks(in, plan);
   }
   --m.clock.poll_countdown;

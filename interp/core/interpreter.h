@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "common/kit_state.h"
@@ -28,7 +29,8 @@ namespace interp {
 enum class DataFileMode : uint8_t { Closed, Writing, Reading };
 
 struct Interpreter {
-  explicit Interpreter(platform::Machine& m) : machine(m), statement_hooks(m.clock.virtual_time) {}
+  explicit Interpreter(platform::Machine& m)
+      : machine(m), quick_above(m.clock.virtual_time ? kEveryStatement : 1) {}
 
   platform::Machine& machine;
   Settings settings;
@@ -52,10 +54,12 @@ struct Interpreter {
   int current_line = 0;
   int loop_break = 0;
   int when_busy = 0;
-  // True once something must happen before every statement: the virtual clock, a
-  // WHEN handler or TRACE. None of them is ever turned off during a run, so the usual
-  // path tests this one flag instead of the three.
-  bool statement_hooks;
+  // A statement takes the quick way while the poll countdown is above this: 1, or
+  // kEveryStatement once something must happen before every statement (the virtual
+  // clock, a WHEN handler, TRACE). None of them is ever turned off during a run, so
+  // the usual path makes the one test it makes for the poll.
+  static constexpr int kEveryStatement = std::numeric_limits<int>::max();
+  int quick_above;
 
   // The program's one data file.
   DataFileMode data_file_mode = DataFileMode::Closed;

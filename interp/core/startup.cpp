@@ -131,7 +131,7 @@ std::string ApplySwitches(Interpreter& in, std::string text) {
   }
   if (Holds(text, "/T")) {
     s.trace_mode = 1;
-    in.statement_hooks = true;
+    in.quick_above = Interpreter::kEveryStatement;
     BlankFirst(text, "/T");
     text = std::string(common::Trim(text));
   }

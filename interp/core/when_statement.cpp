@@ -32,7 +32,7 @@ void WhenStatement(Interpreter& in, std::string_view s, std::string_view u) {
   PreprocessLine(in, action, 0);
   WhenTable& t = in.when;
   ++t.count;
-  in.statement_hooks = true;
+  in.quick_above = Interpreter::kEveryStatement;
   t.handlers.push_back({std::move(condition), FixedField(action)});
 }
 
