@@ -87,9 +87,7 @@ constexpr uint16_t kNotRun =
       if (in.context.how_to_line >= HowToTable::kLastWalkedRow) return Pass::Stop;
       next = &BodyLinePlanAt(in, in.context.how_to_number, ++in.context.how_to_line);
     } else {
-      ++in.current_line;
-      if (PastEndOfStore(in)) EndOfRun(in);
-      next = &MainLinePlanAt(in, in.current_line);
+      next = &StepOntoMainLine(in);
     }
     const LinePlan& line = *next;
     if (line.Has(kNotRun)) {

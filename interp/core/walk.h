@@ -9,6 +9,7 @@
 #include "interp/core/executor.h"
 #include "interp/core/interpreter.h"
 #include "interp/core/line_plans.h"
+#include "interp/diag/end_of_run.h"
 
 namespace interp {
 
@@ -98,6 +99,21 @@ inline bool PastBodyEnd(const Interpreter& in) {
 }
 inline bool PastWalkedRows(const Interpreter& in) {
   return in.context.how_to_line > HowToTable::kLastWalkedRow;
+}
+
+// Steps the main program's walk onto its next line and returns its plan; past the
+// store's last entry the run ends. A plan made under the store's version lies within
+// the store (the last entry only grows, with a new version), so the usual step needs
+// no test of the end.
+inline const LinePlan& StepOntoMainLine(Interpreter& in) {
+  int index = ++in.current_line;
+  const LinePlans& plans = in.line_plans;
+  if (std::size_t(index) < plans.main_count) {
+    const LinePlan& plan = plans.main[std::size_t(index)];
+    if (plan.version == in.lines.version) return plan;
+  }
+  if (PastEndOfStore(in)) EndOfRun(in);
+  return MakeMainLinePlan(in, index);
 }
 
 }  // namespace interp
