@@ -414,7 +414,7 @@ void CheckWhenHandlers(Interpreter& in) {
     platform::PassTick(in.machine);
     // Copies: an action may register further handlers.
     std::string condition = in.when.handlers[std::size_t(i)].condition;
-    if (EvaluateCondition(in, condition) != 0) {
+    if (EvaluateCondition(in, condition)) {
       std::string action = in.when.handlers[std::size_t(i)].action;
       ExecuteStatement(in, action);
     }

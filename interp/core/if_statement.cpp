@@ -134,7 +134,7 @@ void PlanIfCondition(Interpreter& in, StatementPlan& plan) {
 void IfStatement(Interpreter& in, StatementPlan& plan) {
   if (!plan.condition) [[unlikely]]
     PlanIfCondition(in, plan);
-  bool holds = RunCondition(in, *plan.condition) == 1;
+  bool holds = RunCondition(in, *plan.condition);
   if (holds != plan.negated) return TrueWalk(in);
   FalseWalk(in);
 }

@@ -100,7 +100,7 @@ bool Holds(Op op, const T& l, const T& r) {
 // of numbers, the usual condition, has one for each operator and runs without the
 // registers and stack of the others.
 
-float CompareTexts(Interpreter& in, const ConditionPlan& plan) {
+bool CompareTexts(Interpreter& in, const ConditionPlan& plan) {
   GuardStack(in);
   Scratch l(in.scratch);
   Scratch r(in.scratch);
@@ -118,7 +118,7 @@ float CompareTexts(Interpreter& in, const ConditionPlan& plan) {
 
 // A literal on the right, the usual comparison (I = 0, N > 10), is read from its plan.
 template <Op op, bool literal_right>
-float CompareNumbers(Interpreter& in, const ConditionPlan& plan) {
+bool CompareNumbers(Interpreter& in, const ConditionPlan& plan) {
   int32_t n;
   float l = ShortWholeVariable(in.variables.numeric, *plan.left_number, n)
                 ? float(n)
@@ -130,14 +130,14 @@ float CompareNumbers(Interpreter& in, const ConditionPlan& plan) {
 }
 
 // AND and OR: both sides always run, the right one first.
-float RunJoined(Interpreter& in, const ConditionPlan& plan) {
+bool RunJoined(Interpreter& in, const ConditionPlan& plan) {
   GuardStack(in);
-  int right = int(RunCondition(in, *plan.right_part));
-  int left = int(RunCondition(in, *plan.left_part));
-  return float(plan.kind == Kind::Or ? left | right : left & right);
+  bool right = RunCondition(in, *plan.right_part);
+  bool left = RunCondition(in, *plan.left_part);
+  return plan.kind == Kind::Or ? left || right : left && right;
 }
 
-using Procedure = float (*)(Interpreter& in, const ConditionPlan& plan);
+using Procedure = bool (*)(Interpreter& in, const ConditionPlan& plan);
 
 template <bool literal_right>
 Procedure NumberComparison(Op op) {
@@ -186,7 +186,7 @@ std::shared_ptr<ConditionPlan> ConditionPlanFor(Interpreter& in, std::string_vie
                        [&in](std::string_view c) { return CompileCondition(in, c); });
 }
 
-float EvaluateCondition(Interpreter& in, std::string_view c) {
+bool EvaluateCondition(Interpreter& in, std::string_view c) {
   std::shared_ptr<ConditionPlan> hold;
   ConditionPlan* plan = PlanFor(in.plans, in.plans.conditions, c, hold,
                                 [&in](std::string_view t) { return CompileCondition(in, t); });

@@ -8,8 +8,8 @@ namespace interp {
 
 struct Interpreter;
 
-// 1 for true, 0 for false.
-float EvaluateCondition(Interpreter& in, std::string_view condition);
+// Whether the condition holds.
+bool EvaluateCondition(Interpreter& in, std::string_view condition);
 float RoughlyEqualNumbers(float a, float b);
 float RoughlyEqualTexts(std::string_view a, std::string_view b);
 

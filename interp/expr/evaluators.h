@@ -47,7 +47,7 @@ float RunTerm(Interpreter& in, TermPlan& plan);
 void RunString(Interpreter& in, const StringPlan& plan, std::string_view expression,
                std::string& out, std::size_t first = 0);
 void RunStringTerm(Interpreter& in, StringTermPlan& plan, std::string& out);
-inline float RunCondition(Interpreter& in, const ConditionPlan& plan) {
+inline bool RunCondition(Interpreter& in, const ConditionPlan& plan) {
   return plan.run(in, plan);
 }
 

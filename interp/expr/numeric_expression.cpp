@@ -733,7 +733,7 @@ float RunLiteral(Interpreter&, const NumericPlan& plan) {
 }
 
 float RunConditionValue(Interpreter& in, const NumericPlan& plan) {
-  return RunCondition(in, *plan.condition);
+  return RunCondition(in, *plan.condition) ? 1.0f : 0.0f;
 }
 
 float RunScan(Interpreter& in, const NumericPlan& plan) {

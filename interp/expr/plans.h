@@ -139,9 +139,9 @@ struct ConditionPlan {
   enum class Op : uint8_t { None, Equal, Less, Greater, LessEqual, GreaterEqual, Rough };
   Kind kind = Kind::CompareNumbers;
   Op op = Op::None;
-  // The procedure that runs the plan, chosen with it (RunCondition calls it): 1 when
-  // the condition holds, else 0.
-  float (*run)(Interpreter& in, const ConditionPlan& plan) = nullptr;
+  // The procedure that runs the plan, chosen with it (RunCondition calls it): whether
+  // the condition holds.
+  bool (*run)(Interpreter& in, const ConditionPlan& plan) = nullptr;
   std::shared_ptr<ConditionPlan> left_part;  // Or, And
   std::shared_ptr<ConditionPlan> right_part;
   std::shared_ptr<NumericPlan> left_number, right_number;  // CompareNumbers
