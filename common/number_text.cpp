@@ -42,12 +42,6 @@ int DecimalExponent(double a) {
   return e;
 }
 
-// Rounds to a whole number, halves to even, for |x| below 2^51.
-inline double RoundHalfEven(double x) {
-  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
-  return (x + kShift) - kShift;
-}
-
 bool IsOdd(double whole) {
   return (int64_t(whole) & 1) != 0;
 }
@@ -149,9 +143,7 @@ float RoundToMultiple(uint64_t x) {
   return float(q * P);
 }
 
-}  // namespace
-
-float RoundWholeToSevenDigitsExact(uint64_t x) {
+float RoundWholeExactly(uint64_t x) {
   if (x < 100000000u) return RoundToMultiple<10>(x);
   if (x < 1000000000u) return RoundToMultiple<100>(x);
   if (x < 10000000000u) return RoundToMultiple<1000>(x);
@@ -163,6 +155,13 @@ float RoundWholeToSevenDigitsExact(uint64_t x) {
   if (x < 10000000000000000u) return RoundToMultiple<1000000000>(x);
   if (x < 100000000000000000u) return RoundToMultiple<10000000000>(x);
   return RoundToMultiple<100000000000>(x);
+}
+
+}  // namespace
+
+float RoundWholeToSevenDigitsExact(double d) {
+  float f = RoundWholeExactly(uint64_t(std::fabs(d)));
+  return d < 0 ? -f : f;
 }
 
 float RoundToSevenDigitsSlow(float v) {

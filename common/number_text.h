@@ -40,9 +40,17 @@ inline bool IsShortWhole(float v, int32_t& n) {
   return float(n) == v;
 }
 
+// Rounds to a whole number, halves to even, for |x| below 2^51: adding 1.5 * 2^52
+// and taking it away again leaves no fraction, either sign.
+inline double RoundHalfEven(double x) {
+  constexpr double kShift = 6755399441055744.0;
+  return (x + kShift) - kShift;
+}
+
 // A whole number of 8 to 18 digits rounded to 7 digits, halves to the even
-// neighbour, exactly: in 64-bit integers. The quick way below leaves it the halves.
-float RoundWholeToSevenDigitsExact(uint64_t x);
+// neighbour, exactly: in 64-bit integers, with the sign of d. The quick way below
+// leaves it the halves.
+float RoundWholeToSevenDigitsExact(double d);
 
 // The same for the power of ten 10^K, the quick way: the quotient in doubles, a few
 // operations on the path from each sum a loop builds to the next. The remainder is
@@ -55,31 +63,31 @@ inline bool RoundedToMultiple(double d, float& f) {
     for (int i = 0; i < K; ++i) p *= 10;
     return p;
   }();
-  // Adding 2^52 and taking it away again rounds to a whole number, halves to even.
-  constexpr double kShift = 4503599627370496.0;
-  double q = (d * (1 / kPower) + kShift) - kShift;
+  double q = RoundHalfEven(d * (1 / kPower));
   if (!(std::fabs(d - q * kPower) < kPower / 2)) [[unlikely]]
     return false;
   f = float(q * kPower);  // q * 10^K is exact in a double: the conversion rounds once
   return true;
 }
 
-// A loop's values keep their size for long stretches, so these tests are predicted
-// and cost no waiting.
+// The value keeps its sign throughout, so nothing but the rounding lies on its path.
+// A loop's values keep their size for long stretches, so the tests of the size are
+// predicted and cost no waiting.
 inline float RoundWholeToSevenDigits(double d) {
+  double m = std::fabs(d);
   float f;
-  bool quick = d < 1e8    ? RoundedToMultiple<1>(d, f)
-               : d < 1e9  ? RoundedToMultiple<2>(d, f)
-               : d < 1e10 ? RoundedToMultiple<3>(d, f)
-               : d < 1e11 ? RoundedToMultiple<4>(d, f)
-               : d < 1e12 ? RoundedToMultiple<5>(d, f)
-               : d < 1e13 ? RoundedToMultiple<6>(d, f)
-               : d < 1e14 ? RoundedToMultiple<7>(d, f)
-               : d < 1e15 ? RoundedToMultiple<8>(d, f)
-               : d < 1e16 ? RoundedToMultiple<9>(d, f)
-               : d < 1e17 ? RoundedToMultiple<10>(d, f)
+  bool quick = m < 1e8    ? RoundedToMultiple<1>(d, f)
+               : m < 1e9  ? RoundedToMultiple<2>(d, f)
+               : m < 1e10 ? RoundedToMultiple<3>(d, f)
+               : m < 1e11 ? RoundedToMultiple<4>(d, f)
+               : m < 1e12 ? RoundedToMultiple<5>(d, f)
+               : m < 1e13 ? RoundedToMultiple<6>(d, f)
+               : m < 1e14 ? RoundedToMultiple<7>(d, f)
+               : m < 1e15 ? RoundedToMultiple<8>(d, f)
+               : m < 1e16 ? RoundedToMultiple<9>(d, f)
+               : m < 1e17 ? RoundedToMultiple<10>(d, f)
                           : RoundedToMultiple<11>(d, f);
-  return quick ? f : RoundWholeToSevenDigitsExact(uint64_t(d));
+  return quick ? f : RoundWholeToSevenDigitsExact(d);
 }
 
 // The float that NumberText(v) reads back as: v rounded to 7 significant digits.
@@ -92,8 +100,7 @@ inline float RoundToSevenDigits(float v) {
   } else if (a < 1e18f) {
     // Whole numbers of 8 to 18 digits, the sums long loops build (every float from
     // 2^23 on is whole).
-    float f = RoundWholeToSevenDigits(double(a));
-    return v < 0 ? -f : f;
+    return RoundWholeToSevenDigits(double(v));
   }
   return RoundToSevenDigitsSlow(v);
 }
