@@ -7,9 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "host/sdl_module.h"
 #include "platform/dos.h"
@@ -290,12 +288,10 @@ std::optional<std::string> WindowModuleBytes() {
   std::string error;
   if (const Item* carried = FindOwnItem(ItemKind::WindowModule))
     return ReadOwnItem(*carried, error);
-  std::ifstream in(host::ModulePath(), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return bytes.str();
+  dos::File file;
+  std::string bytes;
+  if (!file.OpenHostRead(host::ModulePath()) || !file.ReadAll(bytes)) return std::nullopt;
+  return bytes;
 }
 
 void UseOwnWindowModule() {

@@ -395,6 +395,13 @@ bool File::OpenRead(std::string_view dos_name) {
   return f_ != nullptr;
 }
 
+bool File::OpenHostRead(const std::string& host_path) {
+  Close();
+  if (IsDirectory(host_path)) return false;
+  f_ = std::fopen(host_path.c_str(), "rb");
+  return f_ != nullptr;
+}
+
 bool File::OpenBoundResource(std::string_view dos_name) {
   Close();
   const bound::Item* item = bound::FindOwnItem(bound::ItemKind::ResourceFile);

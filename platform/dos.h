@@ -89,8 +89,9 @@ class File {
   File& operator=(File&& other) noexcept;
   ~File() { Close(); }
 
-  bool OpenRead(std::string_view dos_name);   // existing file
-  bool OpenWrite(std::string_view dos_name);  // new, empty file
+  bool OpenRead(std::string_view dos_name);         // existing file
+  bool OpenHostRead(const std::string& host_path);  // the same, named by its host path
+  bool OpenWrite(std::string_view dos_name);        // new, empty file
   bool OpenAppend(std::string_view dos_name);
   bool OpenReadWrite(std::string_view dos_name);    // existing file, kept as it is
   bool CreateReadWrite(std::string_view dos_name);  // new, empty file

@@ -1,11 +1,10 @@
 #include "platform/machine.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/bit_cast.h"
 #include "platform/charset.h"
+#include "platform/dos.h"
 #include "platform/keys_script.h"
 #include "platform/rom_fonts.h"
 
@@ -29,12 +28,8 @@ void SetUpBiosDataArea(Machine& m) {
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  text = bytes.str();
-  return !in.bad();
+  dos::File file;
+  return file.OpenHostRead(path) && file.ReadAll(text);
 }
 
 // A script that cannot be used leaves the machine with no input at all.
