@@ -1,6 +1,7 @@
 #include "platform/bound_file.h"
 
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,10 @@
 
 #include "host/sdl_module.h"
 #include "platform/dos.h"
+
+#ifndef __EMSCRIPTEN__
+extern "C" const char __ehdr_start[];  // the running file's first page, as mapped
+#endif
 
 namespace platform::bound {
 namespace {
@@ -110,13 +115,44 @@ bool ReadItems(BlockReader& block, BoundFile& file) {
   return true;
 }
 
-struct OwnFd {
+struct OwnFile {
   int fd = -1;
-  OwnFd() : fd(open(OwnExecutablePath(), O_RDONLY | O_CLOEXEC)) {}
-  ~OwnFd() {
+  int error = 0;  // why it could not be opened
+};
+
+#ifndef __EMSCRIPTEN__
+// The first page, the headers and the build id among them, is mapped read-only just
+// as it lies in the file.
+bool IsRunningFile(int fd) {
+  char head[4096];
+  return pread(fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+         std::memcmp(head, __ehdr_start, sizeof head) == 0;
+}
+#endif
+
+// The path the program was started by opens its file for a tenth of what a first
+// look into /proc costs a process (some 40 microseconds, a twentieth of a start);
+// when that path names another file by now, /proc/self/exe still names this one.
+OwnFile OpenOwnFile() {
+#ifndef __EMSCRIPTEN__
+  if (auto started = reinterpret_cast<const char*>(getauxval(AT_EXECFN))) {
+    int fd = open(started, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && IsRunningFile(fd)) return {fd};
     if (fd >= 0) close(fd);
   }
-};
+#endif
+  int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  return {fd, fd < 0 ? errno : 0};
+}
+
+// The running executable, opened at the first call and kept for the run: every read
+// is of the file that started, wherever it has been moved since. On a failure errno
+// says why it could not be opened.
+int OwnFd() {
+  static const OwnFile own = OpenOwnFile();
+  if (own.fd < 0) errno = own.error;
+  return own.fd;
+}
 
 std::string ReadFd(int fd, uint64_t position, std::size_t count) {
   std::string bytes(count, '\0');
@@ -176,10 +212,6 @@ bool SameFile(const std::string& path, const std::string& other) {
 
 }  // namespace
 
-const char* OwnExecutablePath() {
-  return "/proc/self/exe";
-}
-
 Layout ReadLayout(uint64_t size, const ReadAt& read) {
   std::string signature =
       size >= kTrailerBytes ? read(size - kSignature.size(), kSignature.size()) : std::string();
@@ -201,10 +233,9 @@ Layout ReadLayout(uint64_t size, const ReadAt& read) {
 
 const Layout& OwnLayout() {
   static const Layout layout = [] {
-    OwnFd own;
+    int fd = OwnFd();
     struct stat st {};
-    if (own.fd < 0 || fstat(own.fd, &st) != 0) return Layout{};  // then it is no bound program
-    int fd = own.fd;
+    if (fd < 0 || fstat(fd, &st) != 0) return Layout{};  // then it is no bound program
     return ReadLayout(uint64_t(st.st_size), [fd](uint64_t position, std::size_t count) {
       return ReadFd(fd, position, count);
     });
@@ -252,9 +283,9 @@ std::string MakeBlock(const std::vector<std::string>& lines, const std::vector<N
 bool WriteBoundFile(const std::string& path, const std::string& keep,
                     const std::function<std::string(uint64_t interpreter_length)>& block_for,
                     std::string& error) {
-  OwnFd own;
+  int own = OwnFd();
   struct stat st {};
-  if (own.fd < 0 || fstat(own.fd, &st) != 0) {
+  if (own < 0 || fstat(own, &st) != 0) {
     error = "cannot read the running interpreter (" + ErrorText() + ")";
     return false;
   }
@@ -266,7 +297,7 @@ bool WriteBoundFile(const std::string& path, const std::string& keep,
   const BoundFile* carried = OwnBoundFile();
   uint64_t interpreter_length = carried ? carried->interpreter_length : uint64_t(st.st_size);
   dos::File out;
-  if (out.CreateHostChange(path) && CopyFd(own.fd, out, interpreter_length) &&
+  if (out.CreateHostChange(path) && CopyFd(own, out, interpreter_length) &&
       out.Write(block_for(interpreter_length)) && out.Flush() &&
       fchmod(fileno(out.Raw()), ExecutableMode()) == 0 && out.CommitChange()) {
     return true;
@@ -276,9 +307,8 @@ bool WriteBoundFile(const std::string& path, const std::string& keep,
 }
 
 std::optional<std::string> ReadOwnItem(const Item& item, std::string& error) {
-  OwnFd own;
-  std::string bytes =
-      own.fd < 0 ? std::string() : ReadFd(own.fd, item.offset, std::size_t(item.length));
+  int own = OwnFd();
+  std::string bytes = own < 0 ? std::string() : ReadFd(own, item.offset, std::size_t(item.length));
   if (bytes.size() == item.length) return bytes;
   error = "cannot read " + item.name + " from the bound program (" + ErrorText() + ")";
   return std::nullopt;

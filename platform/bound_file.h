@@ -55,9 +55,6 @@ struct Layout {
 // The bytes of the file from `position` on, at most `count` (callers never ask past the end).
 using ReadAt = std::function<std::string(uint64_t position, std::size_t count)>;
 
-// The running executable: a path that opens its file even when it has been moved.
-const char* OwnExecutablePath();
-
 // Reads the layout of a file of `size` bytes.
 Layout ReadLayout(uint64_t size, const ReadAt& read);
 

@@ -160,6 +160,12 @@ def check_alone(qmark, work):
           bound.stdout.decode() + bound.stderr.decode())
     check("Right!" in bound.stdout.decode() and "Quillmark v1.0" not in bound.stdout.decode(),
           "the bound guess plays to its end without the title")
+    # Started by another name for the same file, it finds its program all the same.
+    (folder / "play").symlink_to(empty / "guess")
+    linked = run(["./play", "--display=plain", "--virtual-time"], folder, answers)
+    check(linked.returncode == 0 and linked.stdout == bound.stdout,
+          "a bound program started through a link plays as itself",
+          linked.stdout.decode() + linked.stderr.decode())
     return empty / "guess"
 
 
