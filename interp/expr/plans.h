@@ -165,12 +165,14 @@ struct PlanCache {
     const std::string* key = nullptr;
     Plan* plan = nullptr;
   };
-  // Lines find their statements through their line plans, so fewer places suffice;
-  // every run clears them all at its start.
+  // Lines find their statements through their line plans, so fewer places suffice.
+  // Made at the first look: a run uses few of the kinds, and each table left
+  // untouched is a page fault saved at the start.
   static constexpr std::size_t kRecent = 128;
-  std::array<Recent, kRecent> recent{};
-  static std::size_t RecentSlot(const char* data) {
-    return (reinterpret_cast<uintptr_t>(data) >> 3) & (kRecent - 1);
+  std::unique_ptr<std::array<Recent, kRecent>> recent;
+  Recent& RecentFor(const char* data) {
+    if (!recent) recent = std::make_unique<std::array<Recent, kRecent>>();
+    return (*recent)[(reinterpret_cast<uintptr_t>(data) >> 3) & (kRecent - 1)];
   }
 };
 
@@ -225,7 +227,7 @@ std::shared_ptr<Plan> SharedPlanFor(ExpressionPlans& all, PlanCache<Plan>& cache
 template <typename Plan, typename Compile>
 Plan* PlanFor(ExpressionPlans& all, PlanCache<Plan>& cache, std::string_view text,
               std::shared_ptr<Plan>& hold, Compile&& compile) {
-  auto& recent = cache.recent[PlanCache<Plan>::RecentSlot(text.data())];
+  auto& recent = cache.RecentFor(text.data());
   if (recent.key != nullptr && recent.data == text.data() && SameText(*recent.key, text)) {
     return recent.plan;
   }
