@@ -134,13 +134,15 @@ std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& pos) {
 }
 
 void AppendUtf8FromCp437(std::string& out, std::string_view cp437) {
-  for (char c : cp437) {
-    auto code = uint8_t(c);
-    if (code >= 0x20 && code < 0x7F) {
-      out += c;
-    } else {
-      host::AppendUtf8(out, kGlyphs[code]);
-    }
+  // Printable ASCII is itself in UTF-8, and most text is made of it: taken a run at a time.
+  std::size_t i = 0;
+  while (i < cp437.size()) {
+    std::size_t run = i;
+    while (run < cp437.size() && uint8_t(cp437[run]) >= 0x20 && uint8_t(cp437[run]) < 0x7F) ++run;
+    out.append(cp437.data() + i, run - i);
+    if (run == cp437.size()) return;
+    host::AppendUtf8(out, kGlyphs[uint8_t(cp437[run])]);
+    i = run + 1;
   }
 }
 

@@ -40,6 +40,12 @@ TEST(Charset, Cp437ToUtf8AndBack) {
   std::string utf8 = charset::Utf8FromCp437(all);
   EXPECT_EQ(charset::Cp437FromUtf8(utf8), all);
   EXPECT_EQ(charset::Utf8FromCp437("A\x01\x82"), "A\xE2\x98\xBA\xC3\xA9");
+  EXPECT_EQ(charset::Utf8FromCp437("\x01"
+                                   "ab\x82"
+                                   "c"),
+            "\xE2\x98\xBA"
+            "ab\xC3\xA9"
+            "c");
   EXPECT_EQ(charset::Utf8FromCp437(std::string(1, '\0')), " ");
 }
 
