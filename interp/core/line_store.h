@@ -45,7 +45,8 @@ struct HowToTable {
     std::vector<std::string> rows = std::vector<std::string>(kBodyRows + 1);
     int header_line = 0;  // the line of its HOW TO: body row k stood on line header_line + k
   };
-  std::vector<Subprogram> subprograms = std::vector<Subprogram>(1);
+  // Slot 0 is never read, so it holds no rows: 303 empty texts made at every start.
+  std::vector<Subprogram> subprograms = std::vector<Subprogram>(1, Subprogram{.rows = {}});
   int count = 0;
   uint64_t version = NewTextVersion();  // new whenever the loader writes rows
 };
