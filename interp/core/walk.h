@@ -25,13 +25,17 @@ inline const std::string& HowToRow(const Interpreter& in, int number, int row) {
   return in.how_to.subprograms[std::size_t(number)].rows[std::size_t(row)];
 }
 
+// The plan of a line of the main program made under the store's version, or none.
+inline const LinePlan* MadeMainLinePlan(const Interpreter& in, int index) {
+  const LinePlans& plans = in.line_plans;
+  if (std::size_t(index) >= plans.main_count) return nullptr;  // a negative index too
+  const LinePlan& plan = plans.main[std::size_t(index)];
+  return plan.version == in.lines.version ? &plan : nullptr;
+}
+
 // The plans of a line of the main program and of a row of a body (line_plans.h).
 inline const LinePlan& MainLinePlanAt(Interpreter& in, int index) {
-  const LinePlans& plans = in.line_plans;
-  if (std::size_t(index) < plans.main_count) {  // false for a negative index too
-    const LinePlan& plan = plans.main[std::size_t(index)];
-    if (plan.version == in.lines.version) return plan;
-  }
+  if (const LinePlan* plan = MadeMainLinePlan(in, index)) return *plan;
   return MakeMainLinePlan(in, index);
 }
 inline const LinePlan& BodyLinePlanAt(Interpreter& in, int number, int row) {
@@ -107,11 +111,7 @@ inline bool PastWalkedRows(const Interpreter& in) {
 // no test of the end.
 inline const LinePlan& StepOntoMainLine(Interpreter& in) {
   int index = ++in.current_line;
-  const LinePlans& plans = in.line_plans;
-  if (std::size_t(index) < plans.main_count) {
-    const LinePlan& plan = plans.main[std::size_t(index)];
-    if (plan.version == in.lines.version) return plan;
-  }
+  if (const LinePlan* plan = MadeMainLinePlan(in, index)) return *plan;
   if (PastEndOfStore(in)) EndOfRun(in);
   return MakeMainLinePlan(in, index);
 }
